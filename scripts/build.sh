@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Configures and builds the native programs (build/bin), the Windows programs
+# (build/win) and, with --sanitize, the sanitizer build of the tests.
+#   scripts/build.sh [--sanitize]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+jobs=$(nproc)
+
+configure() {  # dir, extra cmake arguments...
+  local dir=$1; shift
+  if [[ ! -f $dir/CMakeCache.txt ]]; then
+    cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+  fi
+}
+
+# The Windows build comes first: the native sealer embeds the Windows stub.
+configure build/win -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw32.cmake" \
+  -DZUB_OUTPUT_DIR="$root/build/win"
+cmake --build build/win -j "$jobs" -- --no-print-directory
+
+configure build/native -DZUB_OUTPUT_DIR="$root/build/bin" -DZUB_WIN_DIR="$root/build/win"
+cmake --build build/native -j "$jobs" -- --no-print-directory
+
+if [[ ${1:-} == --sanitize ]]; then
+  configure build/asan -DZUB_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
+    -DZUB_OUTPUT_DIR="$root/build/asan/bin" -DZUB_WIN_DIR="$root/build/win"
+  cmake --build build/asan -j "$jobs" -- --no-print-directory
+fi

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs the Debian packages a build or test needs, and only those that are
+# missing: quiet and quick when everything is present.
+#   scripts/deps.sh native|win|wine ...
+set -euo pipefail
+
+declare -A groups=(
+  [native]="cmake make g++ libgtest-dev nlohmann-json3-dev libssl-dev"
+  [win]="g++-mingw-w64-i686 binutils-mingw-w64-i686"
+  [wine]="wine wine32:i386 wine64 xvfb fonts-ipafont-gothic locales x11-utils imagemagick"
+)
+
+missing=()
+for group in "$@"; do
+  for pkg in ${groups[$group]:?unknown group $group}; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$pkg")
+    fi
+  done
+done
+
+if ((${#missing[@]})); then
+  echo "installing: ${missing[*]}" >&2
+  if [[ " ${missing[*]} " == *":i386 "* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+    dpkg --add-architecture i386
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq >/dev/null
+  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# Wine takes its ANSI code page from the locale: ja_JP.UTF-8 makes it 932.
+if [[ " $* " == *" wine "* ]] && ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
+  sed -i 's/^# *\(ja_JP.UTF-8\)/\1/' /etc/locale.gen
+  grep -q '^ja_JP.UTF-8' /etc/locale.gen || echo 'ja_JP.UTF-8 UTF-8' >>/etc/locale.gen
+  locale-gen >/dev/null
+fi

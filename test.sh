@@ -5,5 +5,5 @@ set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh native win wine
 scripts/build.sh --sanitize
-ctest --test-dir build/asan --output-on-failure -j 2
+ctest --test-dir build/asan --output-on-failure -j 2 -LE wine
 ctest --test-dir build/native --output-on-failure

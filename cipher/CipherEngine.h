@@ -61,7 +61,7 @@ protected:
     // built last when L is unchanged (the shuffle state then stays put).
     void BuildPermutation(uint32_t L);
 
-private:
+    // The named steps of the transform, each over a framed chunk of L bytes.
     void PermuteBytes(uint32_t L);
     void ChainWords(uint32_t L, uint32_t seed);
     void ApplyKeyStream(uint32_t L);
@@ -69,6 +69,7 @@ private:
     void UnchainWords(uint32_t L, uint32_t seed);
     void RemoveKeyStream(uint32_t L);
 
+private:
     CipherEngine(const CipherEngine&);
     CipherEngine& operator=(const CipherEngine&);
 };

@@ -102,14 +102,15 @@ TEST(MStringList, RefusesDamagedRecords) {
         const char* what;
         Bytes record;
         int entriesKept;
+        size_t bytesRead;  // an absurd count is refused before any entry is read
     };
     const Case cases[] = {
-        {"absurd count", {0xff, 0xff, 0xff, 0x7f}, 0},
-        {"count above the entries 64 MiB can hold", {0x01, 0x00, 0x80, 0x00}, 0},
-        {"count beyond the entries present", {3, 0, 0, 0, 7, 0, 0, 0, 1, 0, 0, 0, 'a'}, 1},
-        {"entry with a damaged length", {2, 0, 0, 0, 7, 0, 0, 0, 0xff, 0xff, 0xff, 0xff}, 0},
-        {"entry cut inside its text", {1, 0, 0, 0, 7, 0, 0, 0, 5, 0, 0, 0, 'a', 'b'}, 0},
-        {"value cut short", {1, 0, 0, 0, 7, 0}, 0},
+        {"absurd count", {0xff, 0xff, 0xff, 0x7f, 0, 0, 0, 0, 0, 0, 0, 0}, 0, 4},
+        {"count above the entries 64 MiB can hold", {0x01, 0x00, 0x80, 0x00, 0, 0, 0, 0, 0, 0, 0, 0}, 0, 4},
+        {"count beyond the entries present", {3, 0, 0, 0, 7, 0, 0, 0, 1, 0, 0, 0, 'a'}, 1, 13},
+        {"entry with a damaged length", {2, 0, 0, 0, 7, 0, 0, 0, 0xff, 0xff, 0xff, 0xff}, 0, 12},
+        {"entry cut inside its text", {1, 0, 0, 0, 7, 0, 0, 0, 5, 0, 0, 0, 'a', 'b'}, 0, 14},
+        {"value cut short", {1, 0, 0, 0, 7, 0}, 0, 6},
     };
     for (const Case& c : cases) {
         MemoryStream stream(c.record);
@@ -118,6 +119,7 @@ TEST(MStringList, RefusesDamagedRecords) {
         ASSERT_TRUE(e) << c.what;
         EXPECT_EQ(CauseRead, e->cause) << c.what;
         EXPECT_EQ(c.entriesKept, list.GetCount()) << c.what;
+        EXPECT_EQ(c.bytesRead, stream.readAt) << c.what;
     }
 }
 

@@ -163,6 +163,19 @@ TEST_F(MFileStreamTest, FailuresOfTheFileRaiseWithItsName) {
     }
 }
 
+// A negative size would become a huge unsigned count for the C library.
+TEST_F(MFileStreamTest, NegativeSizesTransferNothing) {
+    std::string name = MakeFile("data.bin", "0123456789");
+    MFileStream s;
+    s.Open(name.c_str(), 0x10025);
+    char buffer[4] = {};
+    EXPECT_EQ(0, s.Read(buffer, -1, 0));
+    EXPECT_EQ(0, s.Write(buffer, -1));
+    EXPECT_EQ(0, s.GetPosition());
+    s.Close();
+    EXPECT_EQ("0123456789", ContentOf(name));
+}
+
 TEST_F(MFileStreamTest, SeekWithAnUnknownOriginDoesNothing) {
     MFileStream s;
     s.Open(MakeFile("data.bin", "0123456789").c_str(), 0);

@@ -168,9 +168,9 @@ TEST_F(MFileStreamTest, NegativeSizesTransferNothing) {
     std::string name = MakeFile("data.bin", "0123456789");
     MFileStream s;
     s.Open(name.c_str(), 0x10025);
-    char buffer[4] = {};
-    EXPECT_EQ(0, s.Read(buffer, -1, 0));
-    EXPECT_EQ(0, s.Write(buffer, -1));
+    std::vector<char> buffer(4);  // on the heap, where the system would write past it
+    EXPECT_EQ(0, s.Read(buffer.data(), -1, 0));
+    EXPECT_EQ(0, s.Write(buffer.data(), -1));
     EXPECT_EQ(0, s.GetPosition());
     s.Close();
     EXPECT_EQ("0123456789", ContentOf(name));

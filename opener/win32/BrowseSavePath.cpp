@@ -1,0 +1,33 @@
+#include "DecryptDialog.h"  // windows.h before commdlg.h
+
+#include <commdlg.h>
+#include <string.h>
+
+#include "StubContext.h"
+#include "opener/StubLimits.h"
+
+namespace zub {
+
+// The structure size without the Windows 2000 additions, which every
+// version of the dialog accepts.
+const DWORD kOpenFileNameSize = 76;
+
+bool BrowseSavePath(HWND owner) {
+    StubContext& stub = Stub();
+    char chosen[kPathBuffer];
+    lstrcpynA(chosen, stub.savePath, kPathBuffer);
+    OPENFILENAMEA request;
+    memset(&request, 0, sizeof request);
+    request.lStructSize = kOpenFileNameSize;
+    request.hwndOwner = owner;
+    request.lpstrFile = chosen;
+    request.nMaxFile = kPathBuffer;
+    request.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOREADONLYRETURN | OFN_EXPLORER | OFN_LONGNAMES |
+                    OFN_ENABLESIZING;
+    if (!GetSaveFileNameA(&request))
+        return false;
+    lstrcpynA(stub.savePath, chosen, kPathBuffer);
+    return true;
+}
+
+}  // namespace zub

@@ -1,0 +1,99 @@
+// One decryption attempt: payload chunks from the stub's own file into a
+// temporary file beside the target, which replaces the target only after the
+// last chunk has passed its check. A failed attempt leaves the target as it
+// was and removes the temporary file.
+#include "DecryptDialog.h"
+#include "SafeReplace.h"
+#include "StubContext.h"
+#include "cipher/SealedLayout.h"
+#include "opener/StubLimits.h"
+#include "opener/StubMessages.h"
+#include "opener/TrailerCheck.h"
+
+namespace zub {
+
+const int kCodePrepareKey = 101;
+
+bool StubContext::CopyPayload(HANDLE output) {
+    LONG distance = (LONG)PayloadDistance(trailer);
+    if (SetFilePointer(selfFile, -distance, NULL, FILE_END) == INVALID_SET_FILE_POINTER) {
+        ShowErrorNumber(kReadFailed, 0);
+        return false;
+    }
+    int32_t remaining = (int32_t)trailer.payloadLength;
+    while (remaining > 0) {
+        DWORD chunk = remaining < (int32_t)kMaxChunk ? (DWORD)remaining : kMaxChunk;
+        DWORD got = 0;
+        if (!ReadFile(selfFile, cipherView, chunk, &got, NULL) || got != chunk) {
+            ShowErrorNumber(kReadFailed, 0);
+            return false;
+        }
+        uint32_t plain = DecryptChunk(chunk);
+        if (plain == 0) {
+            ShowErrorNumber(kWrongPhrase, 0);
+            return false;
+        }
+        // A short write is as much a failure as a failed one.
+        DWORD put = 0;
+        if (!WriteFile(output, plainView + kChunkHeader, plain, &put, NULL) || put != plain) {
+            ShowErrorText(kWriteFailed, savePath);
+            return false;
+        }
+        remaining -= (int32_t)chunk;
+    }
+    return true;
+}
+
+// Set once the file stands under its own name, so a replaced file's
+// creation time cannot carry over. Like the times themselves, best effort.
+static void RestoreTimes(const char* path, const Trailer& trailer) {
+    HANDLE file = CreateFileA(path, FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, NULL, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, NULL);
+    if (file == INVALID_HANDLE_VALUE)
+        return;
+    FILETIME created = {(DWORD)trailer.creationTime, (DWORD)(trailer.creationTime >> 32)};
+    FILETIME written = {(DWORD)trailer.lastWriteTime, (DWORD)(trailer.lastWriteTime >> 32)};
+    SetFileTime(file, &created, NULL, &written);
+    CloseHandle(file);
+}
+
+bool StubContext::DecryptFile() {
+    uint64_t size;
+    if (!SelfSize(size) || !PayloadReadable(trailer, size)) {
+        ShowErrorNumber(kFileDamaged, 0);
+        return false;
+    }
+    if (!PrepareKey()) {
+        ShowErrorNumber(kInitFailed, kCodePrepareKey);
+        return false;
+    }
+    char temporary[kPathBuffer];
+    if (!TargetWritable(savePath) || !CreateTemporaryBeside(savePath, temporary)) {
+        ShowErrorText(kCannotOpen, savePath);
+        return false;
+    }
+    HANDLE output =
+        CreateFileA(temporary, GENERIC_WRITE, FILE_SHARE_READ, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (output == INVALID_HANDLE_VALUE) {
+        DeleteFileA(temporary);
+        ShowErrorText(kCannotOpen, savePath);
+        return false;
+    }
+    HWND progress = CreateDialogParamA(instance, MAKEINTRESOURCEA(IDD_PROGRESS), NULL, ProgressDlgProc, 0);
+    bool done = CopyPayload(output);
+    CloseHandle(output);
+    if (done && !MoveOverTarget(temporary, savePath)) {
+        ShowErrorText(kCannotOpen, savePath);
+        done = false;
+    }
+    if (progress)
+        DestroyWindow(progress);
+    if (!done) {
+        DeleteFileA(temporary);
+        return false;
+    }
+    RestoreTimes(savePath, trailer);
+    return true;
+}
+
+}  // namespace zub

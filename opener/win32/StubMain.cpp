@@ -1,0 +1,34 @@
+// The opener's entry point. No C run-time start-up runs: the stub needs no
+// argument vector or environment, and every byte of it is copied into each
+// sealed file. So the entry builds the one context itself and ends the
+// process itself.
+#include <windows.h>
+
+#include "AfterDecryption.h"
+#include "DecryptDialog.h"
+#include "StubContext.h"
+
+using namespace zub;
+
+// Shows the decryption dialog until a run succeeds or the user gives up.
+static void RunDialogLoop(StubContext& stub) {
+    for (;;) {
+        INT_PTR result = DialogBoxParamA(stub.instance, MAKEINTRESOURCEA(IDD_DECRYPT), NULL, DecryptDlgProc, 0);
+        if (result != 1)
+            return;
+        if (stub.DecryptFile()) {
+            AfterDecryption(stub.savePath, stub.trailer.flags);
+            return;
+        }
+    }
+}
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    ConstructStub();
+    if (Stub().Startup(instance))
+        RunDialogLoop(Stub());
+    DestroyStub();
+    return 0;
+}
+
+extern "C" void StubEntry() { ExitProcess((UINT)WinMain(GetModuleHandleA(NULL), NULL, NULL, SW_SHOWDEFAULT)); }

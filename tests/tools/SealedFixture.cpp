@@ -1,0 +1,105 @@
+#include "SealedFixture.h"
+
+#include <iconv.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "cipher/CipherEngine.h"
+#include "cipher/Trailer.h"
+
+namespace zubtest {
+
+static void Fail(const std::string& what) {
+    fprintf(stderr, "sealed fixture: %s\n", what.c_str());
+    abort();
+}
+
+static void Append(Bytes& out, const uint8_t* data, size_t size) { out.insert(out.end(), data, data + size); }
+
+Bytes Seal(const Bytes& stub, const Bytes& content, const SealSpec& spec) {
+    zub::CipherEngine engine;
+    if (!engine.Initialize() || !engine.SetPassword(spec.phrase.c_str()) || !engine.PrepareKey())
+        Fail("cannot key the engine with the phrase");
+    engine.SetNameBlock(spec.name.c_str());
+    if (spec.hint && !engine.SetHintBlock(spec.hint->c_str()))
+        Fail("hint too long");
+
+    Bytes out = stub;
+    for (size_t done = 0; done < content.size();) {
+        uint32_t n = (uint32_t)std::min<size_t>(content.size() - done, zub::kMaxPiece);
+        memcpy(engine.plainView + zub::kChunkHeader, content.data() + done, n);
+        uint32_t L = engine.EncryptChunk(n);
+        Append(out, engine.cipherView, L);
+        done += n;
+    }
+    if (engine.trailer.hintLength)
+        Append(out, engine.hintBlock, engine.trailer.hintLength);
+    Append(out, engine.nameBlock, engine.trailer.nameLength);
+
+    zub::Trailer trailer = engine.trailer;
+    trailer.flags = spec.flags;
+    trailer.creationTime = spec.creationTime;
+    trailer.lastWriteTime = spec.lastWriteTime;
+    if (spec.magic)
+        trailer.magic = *spec.magic;
+    if (spec.payloadLength)
+        trailer.payloadLength = *spec.payloadLength;
+    if (spec.nameLength)
+        trailer.nameLength = *spec.nameLength;
+    if (spec.hintLength)
+        trailer.hintLength = *spec.hintLength;
+    uint8_t raw[zub::kTrailerSize];
+    zub::StoreTrailer(trailer, raw);
+    Append(out, raw, sizeof raw);
+    return out;
+}
+
+static std::string Convert(const std::string& text, const char* to, const char* from) {
+    iconv_t cd = iconv_open(to, from);
+    if (cd == (iconv_t)-1)
+        Fail(std::string("no conversion from ") + from + " to " + to);
+    std::string out(text.size() * 4 + 4, '\0');
+    char* in = const_cast<char*>(text.data());
+    size_t inLeft = text.size();
+    char* at = &out[0];
+    size_t outLeft = out.size();
+    if (iconv(cd, &in, &inLeft, &at, &outLeft) == (size_t)-1)
+        Fail("text cannot be converted: " + text);
+    iconv_close(cd);
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+std::string Cp932(const std::string& utf8) { return Convert(utf8, "CP932", "UTF-8"); }
+std::string Utf8(const std::string& cp932) { return Convert(cp932, "UTF-8", "CP932"); }
+
+Bytes ReadFileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        Fail("cannot read " + path);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFileBytes(const std::string& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write((const char*)bytes.data(), (std::streamsize)bytes.size());
+    if (!out)
+        Fail("cannot write " + path);
+}
+
+Bytes PatternBytes(size_t size, uint32_t seed) {
+    Bytes bytes(size);
+    uint32_t s = seed;
+    for (size_t i = 0; i < size; ++i) {
+        s = s * 1103515245u + 12345u;
+        bytes[i] = (uint8_t)(s >> 16);
+    }
+    return bytes;
+}
+
+}  // namespace zubtest

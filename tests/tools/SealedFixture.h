@@ -1,0 +1,49 @@
+// Builds sealed files for tests on top of the cipher core: a stub image, the
+// encrypted chunks, the hint and name blocks and the trailer, with any
+// trailer field forged on request.
+#pragma once
+
+#include <stdint.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zubtest {
+
+using Bytes = std::vector<uint8_t>;
+
+// 2021-03-04 05:06:07.1234567 UTC and 2020-01-02 03:04:05.0000001 UTC as
+// FILETIME: sub-second parts show whether times survive exactly.
+const uint64_t kSampleLastWriteTime = 132592395671234567ull;
+const uint64_t kSampleCreationTime = 132224078450000001ull;
+
+struct SealSpec {
+    std::string phrase;  // CP932 bytes, as the opener reads them from its dialog
+    std::string name;    // CP932
+    std::optional<std::string> hint;  // CP932; none: no hint block at all
+    uint16_t flags = 0;
+    uint64_t creationTime = kSampleCreationTime;
+    uint64_t lastWriteTime = kSampleLastWriteTime;
+    // Forged trailer fields, written in place of the true values.
+    std::optional<uint32_t> magic;
+    std::optional<uint32_t> payloadLength;
+    std::optional<uint16_t> nameLength;
+    std::optional<uint16_t> hintLength;
+};
+
+// The whole sealed file: stub, payload, hint block, name block, trailer.
+Bytes Seal(const Bytes& stub, const Bytes& content, const SealSpec& spec);
+
+// UTF-8 to CP932 (the tests' texts are written in UTF-8); aborts the test
+// program on a text CP932 cannot hold.
+std::string Cp932(const std::string& utf8);
+std::string Utf8(const std::string& cp932);
+
+Bytes ReadFileBytes(const std::string& path);
+void WriteFileBytes(const std::string& path, const Bytes& bytes);
+
+// Content that differs at every position within a chunk and between chunks.
+Bytes PatternBytes(size_t size, uint32_t seed = 1);
+
+}  // namespace zubtest

@@ -1,0 +1,71 @@
+// zubfixture: writes a sealed file for tests by hand.
+//   zubfixture --stub zubopen.exe --input file --out sealed.exe --phrase P
+//              [--name N] [--hint H] [--flags F] [--ctime T] [--mtime T]
+//              [--magic X] [--payload-length N] [--name-length N] [--hint-length N]
+// Texts are taken as UTF-8 and stored as CP932; line breaks in the hint
+// become CR LF. Numbers may be decimal or 0x-hexadecimal; times are FILETIME.
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <map>
+#include <string>
+
+#include "SealedFixture.h"
+
+using namespace zubtest;
+
+static int Usage(const char* why) {
+    fprintf(stderr, "zubfixture: error: %s\n", why);
+    fprintf(stderr, "usage: zubfixture --stub S --input F --out O --phrase P [--name N] [--hint H] [--flags F]\n"
+                    "       [--ctime T] [--mtime T] [--magic X] [--payload-length N] [--name-length N]"
+                    " [--hint-length N]\n");
+    return 2;
+}
+
+static unsigned long long Number(const std::string& text) { return strtoull(text.c_str(), 0, 0); }
+
+static std::string WithCrLf(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+int main(int argc, char** argv) {
+    std::map<std::string, std::string> options;
+    for (int i = 1; i < argc; i += 2) {
+        if (strncmp(argv[i], "--", 2) != 0 || i + 1 >= argc)
+            return Usage("options come in pairs: --name value");
+        options[argv[i] + 2] = argv[i + 1];
+    }
+    for (const char* required : {"stub", "input", "out", "phrase"}) {
+        if (!options.count(required))
+            return Usage((std::string("missing --") + required).c_str());
+    }
+    std::string input = options["input"];
+    SealSpec spec;
+    spec.phrase = Cp932(options["phrase"]);
+    spec.name = Cp932(options.count("name") ? options["name"] : input.substr(input.find_last_of('/') + 1));
+    if (options.count("hint"))
+        spec.hint = Cp932(WithCrLf(options["hint"]));
+    if (options.count("flags"))
+        spec.flags = (uint16_t)Number(options["flags"]);
+    if (options.count("ctime"))
+        spec.creationTime = Number(options["ctime"]);
+    if (options.count("mtime"))
+        spec.lastWriteTime = Number(options["mtime"]);
+    if (options.count("magic"))
+        spec.magic = (uint32_t)Number(options["magic"]);
+    if (options.count("payload-length"))
+        spec.payloadLength = (uint32_t)Number(options["payload-length"]);
+    if (options.count("name-length"))
+        spec.nameLength = (uint16_t)Number(options["name-length"]);
+    if (options.count("hint-length"))
+        spec.hintLength = (uint16_t)Number(options["hint-length"]);
+    WriteFileBytes(options["out"], Seal(ReadFileBytes(options["stub"]), ReadFileBytes(input), spec));
+    return 0;
+}

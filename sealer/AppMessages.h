@@ -1,0 +1,28 @@
+// The sealer's messages: string-table texts filled with their values and
+// shown in the framework's message box. One function per way of filling.
+#pragma once
+
+#include "framework/Afx.h"
+#include "sealer/EncryptFields.h"
+#include "sealer/StubImage.h"
+
+namespace zub {
+
+// Texts with "%1" for one string (103, 106, 111, 151). Returns the answer.
+int ShowMessageWith(UINT textId, UINT type, const char* argument);
+// Texts with "%s" for a path (108, 152).
+void ShowPathMessage(UINT textId, UINT type, const char* path);
+// Texts with two "%d" for a limit in bytes and in Japanese characters (107,
+// 112, 113).
+void ShowLimitMessage(UINT textId, UINT type, int bytes, int characters);
+
+// Message 103 for path, error icon.
+void ReportFileNotFound(const char* path);
+// Message 110 with the four values of the failed location.
+void ReportResourceError(const StubImage& image);
+// Message 150 for the token at index (counting from 0) that did not fit.
+void ReportArgumentTooLong(int index);
+// The message of a failed dialog check; nothing for kFieldsValid.
+void ReportFieldCheck(FieldCheck check, const EncryptDlgValues& values);
+
+}  // namespace zub

@@ -1,0 +1,126 @@
+#include "sealer/EncrypterApp.h"
+
+#include "sealer/AppMessages.h"
+#include "sealer/CommandLine.h"
+#include "sealer/CommandOptions.h"
+#include "sealer/EncryptDialog.h"
+#include "sealer/EncryptFields.h"
+#include "sealer/ResolveFilePath.h"
+#include "sealer/RunMode.h"
+#include "sealer/SealerLimits.h"
+#include "sealer/SealerStrings.h"
+
+namespace zub {
+
+CEncrypterApp::CEncrypterApp(CipherEngine& engine) : m_engine(engine) {}
+
+CEncrypterApp::~CEncrypterApp() {
+    for (int i = 0; i < m_args.GetCount(); ++i)
+        WipeString(m_args.GetAt(i));
+}
+
+static const CommandEntry commandMap[] = {
+    {kIdHelp, &CWinApp::OnHelp},
+    {0, 0},
+};
+
+const CommandEntry* CEncrypterApp::GetCommandMap() const { return commandMap; }
+
+BOOL CEncrypterApp::InitInstance() {
+    // Dialog controls need no switch for their three-dimensional look: the
+    // system draws them that way.
+    if (!m_engine.Initialize()) {
+        AfxMessageBox(IDS_OUT_OF_MEMORY, kMbIconError);
+        return FALSE;
+    }
+    SplitCommandLine(m_args, m_lpCmdLine);
+    for (int i = 0; i < m_args.GetCount(); ++i)
+        ReadToken(i);
+    if (DecideRunMode(m_engine.password) == kRunFromCommandLine)
+        RunEncryption(FALSE);
+    else if (RunDialog())
+        RunEncryption(TRUE);
+    return FALSE;
+}
+
+// A refused token never stops the others from being read.
+void CEncrypterApp::ReadToken(int index) {
+    MString& token = m_args.GetAt(index);
+    if (m_args.GetValueAt(index) == kTokenTooLong) {
+        ReportArgumentTooLong(index);
+    } else if (index == 0) {
+        if (!SetInputFile(token.GetText()))
+            ReportFileNotFound(token.GetText());
+    } else if (index == 1) {
+        AcceptPassword(token);
+    } else {
+        ApplyOptionToken(token.GetText());
+    }
+}
+
+void CEncrypterApp::AcceptPassword(const MString& token) {
+    switch (CheckPhraseLength(token.GetLength())) {
+        case kPhraseTooShort:
+            ShowLimitMessage(IDS_PASSWORD_TOO_SHORT, kMbIconExclamation, kMinPhraseLength, kMinPhraseLength / 2);
+            break;
+        case kPhraseTooLong:
+            ShowLimitMessage(IDS_PASSWORD_TOO_LONG, kMbIconExclamation, kMaxPhraseLength, kMaxPhraseLength / 2);
+            break;
+        case kPhraseAccepted:
+            m_engine.SetPassword(token.GetText());
+            break;
+    }
+}
+
+void CEncrypterApp::ApplyOptionToken(const char* token) {
+    const char* hint = 0;
+    ApplyOption(token, m_engine.trailer.flags, &hint);
+    if (hint)
+        StoreHint(hint, true);
+}
+
+void CEncrypterApp::StoreHint(const char* hint, bool withPrefix) {
+    MString text;
+    if (withPrefix)
+        AfxLoadString(IDS_HINT_PREFIX, text);
+    int prefixLength = text.GetLength();
+    text.Append(hint);
+    // A longer hint would wrap the block's 16-bit length and be stored garbled.
+    if (!m_engine.SetHintBlock(text.GetText())) {
+        int limit = kMaxStoredHint - prefixLength;
+        ShowLimitMessage(IDS_HINT_TOO_LONG, kMbIconExclamation, limit, limit / 2);
+    }
+}
+
+BOOL CEncrypterApp::SetInputFile(const char* path) {
+    char buffer[kResolvedPathSize];
+    char* filePart = 0;
+    if (!ResolveFilePath(path, sizeof buffer, buffer, &filePart))
+        return FALSE;
+    m_strName.Assign(filePart);
+    *filePart = 0;
+    m_strDir.Assign(buffer);
+    return TRUE;
+}
+
+void CEncrypterApp::ReportFileNotFound(const char* path) { zub::ReportFileNotFound(path); }
+
+BOOL CEncrypterApp::RunDialog() {
+    EncryptDlgValues values;
+    values.m_strFile.Assign(m_strDir.GetText());
+    values.m_strFile.Append(m_strName.GetText());
+    if (ShowEncryptDialog(values) != kIdOk)
+        return FALSE;
+    // The engine takes the values even when the file then fails to resolve;
+    // no run follows in that case.
+    BOOL resolved = SetInputFile(values.m_strFile.GetText());
+    if (!resolved)
+        ReportFileNotFound(values.m_strFile.GetText());
+    m_engine.SetPassword(values.m_strPassword.GetText());
+    if (values.m_strHint.GetLength() > 0)  // an empty box keeps a hint from the command line
+        StoreHint(values.m_strHint.GetText(), values.m_bHintPrefix != FALSE);
+    m_engine.trailer.flags = FlagsForAction(values.m_nAction, m_engine.trailer.flags);
+    return resolved;
+}
+
+}  // namespace zub

@@ -1,0 +1,60 @@
+// The sealer's application object. InitInstance does all the work: it reads
+// the command line, then seals at once (a phrase was given) or shows the
+// encryption dialog first, and returns FALSE so the program ends.
+#pragma once
+
+#include "cipher/CipherEngine.h"
+#include "framework/WinApp.h"
+#include "support/MString.h"
+#include "support/MStringList.h"
+
+namespace zub {
+
+struct StubImage;
+class ProgressIndicator;
+
+class CEncrypterApp : public CWinApp {
+public:
+    // engine: the program's one cipher engine, which outlives the application.
+    explicit CEncrypterApp(CipherEngine& engine);
+    // Wipes the tokens: one of them may be the phrase.
+    ~CEncrypterApp() override;
+
+    BOOL InitInstance() override;
+
+    // Resolves path and keeps its directory (with its trailing separator) and
+    // its name as stored on disk; on failure both stay as they were.
+    BOOL SetInputFile(const char* path);
+    void ReportFileNotFound(const char* path);
+
+    // Shows the dialog and hands its values to the engine; TRUE when the run
+    // is to start.
+    BOOL RunDialog();
+    // Names the output, asks before replacing a file, seals; 1 when the file
+    // was written. showResult: report success with a message.
+    int RunEncryption(BOOL showResult);
+    // Seals input into output (name: the input's name without directory);
+    // 1 when the file was written, 0 after a failure was reported.
+    int EncryptFile(const char* input, const char* output, const char* name);
+
+    MString m_strDir;
+    MString m_strName;
+    MStringList m_args;
+
+protected:
+    const CommandEntry* GetCommandMap() const override;
+
+private:
+    void ReadToken(int index);
+    void AcceptPassword(const MString& token);
+    void ApplyOptionToken(const char* token);
+    // Prefixes the hint line (string 114) when asked and stores the block.
+    void StoreHint(const char* hint, bool withPrefix);
+    bool ChooseOutputPath(MString& output);
+    bool CheckSealedSize(const char* input);
+    int WriteSealedFile(const char* input, const char* output, const StubImage& stub, ProgressIndicator& progress);
+
+    CipherEngine& m_engine;
+};
+
+}  // namespace zub

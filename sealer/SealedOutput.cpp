@@ -1,0 +1,70 @@
+#include "sealer/SealedOutput.h"
+
+#include "sealer/FileAccess.h"
+#include "support/VMException.h"
+
+namespace zub {
+
+namespace {
+
+// How the stream that writes a sealed file opens it: created or truncated,
+// nobody else may open it meanwhile.
+const int kCreateFlags = OpenCreate | DenyReadWrite | OpenWrite;
+// The same access and sharing without truncating: a test that changes nothing.
+const int kReplaceTestFlags = DenyReadWrite | OpenWrite;
+
+const char* OperationWord(int cause) { return cause == CauseOpen ? "open" : "write"; }
+
+}  // namespace
+
+SealedOutput::SealedOutput(const char* target) : m_committed(false) { m_target.Assign(target); }
+
+SealedOutput::~SealedOutput() {
+    m_stream.Close();
+    if (!m_committed && m_temporary.GetLength() > 0)
+        DeleteFileQuietly(m_temporary.GetText());
+}
+
+void SealedOutput::Open() {
+    CheckTargetReplaceable();
+    if (!CreateFileBeside(m_target.GetText(), m_temporary))
+        Fail(CauseOpen);
+    try {
+        m_stream.Open(m_temporary.GetText(), kCreateFlags);
+    } catch (VMFileException* e) {
+        delete e;
+        Fail(CauseOpen);
+    }
+}
+
+void SealedOutput::CheckTargetReplaceable() {
+    if (AccessFile(m_target.GetText(), 0) != 0)
+        return;  // nothing there to replace; creating the temporary file tests the directory
+    MFileStream probe;
+    probe.Open(m_target.GetText(), kReplaceTestFlags);  // raises "open Error : <target>"
+}
+
+void SealedOutput::Write(const void* bytes, int size) {
+    try {
+        m_stream.Write(bytes, size);
+    } catch (VMFileException* e) {
+        delete e;
+        Fail(CauseWrite);
+    }
+}
+
+void SealedOutput::Commit() {
+    if (!m_stream.Close())
+        Fail(CauseWrite);
+    if (!MoveIntoPlace(m_temporary.GetText(), m_target.GetText()))
+        Fail(CauseWrite);
+    m_committed = true;
+}
+
+void SealedOutput::Fail(int cause) {
+    MString text;
+    text.Format("%s Error : %s", OperationWord(cause), m_target.GetText());
+    throw new VMFileException(cause, m_stream.serial, text.GetText());
+}
+
+}  // namespace zub

@@ -1,0 +1,22 @@
+// Byte limits of the sealer's inputs. Every length counts bytes of the
+// system's ANSI code page: a Japanese character takes two.
+#pragma once
+
+namespace zub {
+
+const int kMinPhraseLength = 8;
+const int kMaxPhraseLength = 4096;
+const int kMaxHintLength = 4096;
+// The dialog's password box refuses more before the length checks run.
+const int kDialogPhraseLimit = 1024;
+// A command-line token is gathered in a buffer of this size, its NUL included.
+const int kTokenBufferSize = 1024;
+const int kMaxTokenLength = kTokenBufferSize - 1;
+// The output file's name, without directory, and its NUL.
+const int kOutputNameSize = 260;
+// Paths resolved from user input, and their NUL.
+const int kResolvedPathSize = 520;
+// The hint block's 16-bit length counts the text and its key byte.
+const int kMaxStoredHint = 0xFFFE;
+
+}  // namespace zub

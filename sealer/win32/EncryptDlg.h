@@ -1,0 +1,32 @@
+// The encryption dialog (template 102): phrase, file, hint, and what the
+// sealed file does after a successful decryption.
+#pragma once
+
+#include "framework/win32/Dialog.h"
+#include "sealer/EncryptFields.h"
+
+namespace zub {
+
+class CEncryptDlg : public CDialog {
+public:
+    // values: the fields the dialog shows and fills; they outlive it.
+    explicit CEncryptDlg(EncryptDlgValues& values);
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR* result) override;
+
+private:
+    void OnSysCommand(UINT id, LPARAM lParam, INT_PTR* result);
+    BOOL OnPaint();
+    HICON OnQueryDragIcon() { return m_hIcon; }
+    void OnBrowse();
+    void AddAboutItem();
+
+    EncryptDlgValues& m_values;
+    HICON m_hIcon;
+};
+
+}  // namespace zub

@@ -13,9 +13,10 @@ struct FileTimeSet {
     uint64_t lastWrite;
 };
 
-// Reads the three times of the named file, which must be a file opened for
-// reading (a directory fails). On failure returns false and sets error to the
-// system's error code, for SystemErrorText.
+// Reads the three times of the named file. The file is opened for reading, as
+// on Windows, so a file that may not be read fails, and so does a directory.
+// On failure returns false and sets error to the system's error code, for
+// SystemErrorText.
 bool ReadFileTimes(const char* name, FileTimeSet& times, uint32_t& error);
 
 // Gives the named existing file the creation and last-write times; the

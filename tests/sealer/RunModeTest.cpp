@@ -1,0 +1,40 @@
+// Whether the sealer seals at once or shows its dialog, decided from what the
+// command line left in the engine's password record.
+#include <gtest/gtest.h>
+
+#include "cipher/CipherEngine.h"
+#include "sealer/RunMode.h"
+
+namespace zub {
+namespace {
+
+struct ModeCase {
+    const char* name;
+    const char* token;  // null: no phrase on the command line
+    RunMode expected;
+};
+
+const ModeCase kModeCases[] = {
+    {"no phrase", nullptr, kRunFromDialog},
+    {"eight-byte phrase", "password", kRunFromCommandLine},
+    {"trailing line breaks are stripped", "password\r\n", kRunFromCommandLine},
+    // Passes the length check but leaves nothing once line breaks are gone.
+    {"only line breaks", "\r\n\r\n\r\n\r\n", kRunFromDialog},
+    {"inner line break stays", "pass\r\nword", kRunFromCommandLine},
+};
+
+TEST(DecideRunMode, FromThePasswordRecord) {
+    for (const ModeCase& c : kModeCases) {
+        SCOPED_TRACE(c.name);
+        CipherEngine engine;
+        ASSERT_TRUE(engine.Initialize());
+        if (c.token)
+            engine.SetPassword(c.token);
+        EXPECT_EQ(c.expected, DecideRunMode(engine.password));
+    }
+}
+
+TEST(DecideRunMode, MissingRecordMeansDialog) { EXPECT_EQ(kRunFromDialog, DecideRunMode(nullptr)); }
+
+}  // namespace
+}  // namespace zub

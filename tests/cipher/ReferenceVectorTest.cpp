@@ -70,7 +70,8 @@ TEST(ReferenceVectors, ChecksumExample) {
 }
 
 TEST(ReferenceVectors, KeySchedule) {
-    for (const json& v : LoadVectors("cipher.json")["key_schedule"]) {
+    json vectors = LoadVectors("cipher.json");
+    for (const json& v : vectors["key_schedule"]) {
         Engine e(Phrase(v));
         SCOPED_TRACE(v["phrase"].get<std::string>());
         for (int i = 0; i < 8; ++i)
@@ -83,7 +84,8 @@ TEST(ReferenceVectors, KeySchedule) {
 }
 
 TEST(ReferenceVectors, EncryptPieceSequences) {
-    for (const json& v : LoadVectors("cipher.json")["encrypt"]) {
+    json vectors = LoadVectors("cipher.json");
+    for (const json& v : vectors["encrypt"]) {
         SCOPED_TRACE(v["phrase"].get<std::string>());
         size_t total = 0;
         for (auto& n : v["pieces"])
@@ -105,7 +107,8 @@ TEST(ReferenceVectors, EncryptPieceSequences) {
 }
 
 TEST(ReferenceVectors, DecryptChunksWithPadBytes) {
-    for (const json& v : LoadVectors("cipher.json")["decrypt"]) {
+    json vectors = LoadVectors("cipher.json");
+    for (const json& v : vectors["decrypt"]) {
         SCOPED_TRACE(v["phrase"].get<std::string>());
         size_t total = 0;
         for (auto& n : v["pieces"])

@@ -46,8 +46,11 @@ void CipherEngine::UnchainWords(uint32_t L, uint32_t seed) {
 void CipherEngine::UnpermuteBytes(uint32_t L) {
     BuildPermutation(L);
     const uint32_t* p = permutation;
-    for (uint32_t i = 0; i < L; ++i)
-        plainBuffer[i] = cipherBuffer[p[i]];
+    const uint8_t* in = cipherBuffer;
+    for (uint32_t i = 0; i < L; i += 4, p += 4) {  // plainBuffer[i] = cipherBuffer[permutation[i]]
+        uint32_t w = in[p[0]] | (in[p[1]] << 8) | (in[p[2]] << 16) | ((uint32_t)in[p[3]] << 24);
+        StoreLE32(plainBuffer + i, w);
+    }
 }
 
 }  // namespace zub

@@ -28,11 +28,16 @@ uint32_t CipherEngine::EncryptChunkWithPad(uint32_t n) {
     return L;
 }
 
+// cipherBuffer[permutation[i]] = plainBuffer[i], done as a gather through the
+// inverse so that the output is written in order, a word at a time.
 void CipherEngine::PermuteBytes(uint32_t L) {
     BuildPermutation(L);
-    const uint32_t* p = permutation;
-    for (uint32_t i = 0; i < L; ++i)
-        cipherBuffer[p[i]] = plainBuffer[i];
+    const uint32_t* q = inversePermutation;
+    const uint8_t* in = plainBuffer;
+    for (uint32_t i = 0; i < L; i += 4, q += 4) {
+        uint32_t w = in[q[0]] | (in[q[1]] << 8) | (in[q[2]] << 16) | ((uint32_t)in[q[3]] << 24);
+        StoreLE32(cipherBuffer + i, w);
+    }
 }
 
 void CipherEngine::ChainWords(uint32_t L, uint32_t seed) {

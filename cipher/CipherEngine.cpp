@@ -18,6 +18,7 @@ CipherEngine::CipherEngine()
     : plainBuffer(0),
       cipherBuffer(0),
       permutation(0),
+      inversePermutation(0),
       plainView(0),
       cipherView(0),
       password(0),
@@ -41,7 +42,8 @@ bool CipherEngine::Initialize() {
     cipherBuffer = (uint8_t*)malloc(kMaxChunk);
     permutation = (uint32_t*)malloc(kMaxChunk * sizeof(uint32_t));
     password = (char*)malloc(kPasswordRecord);
-    if (!plainBuffer || !cipherBuffer || !permutation || !password)
+    inversePermutation = (uint32_t*)malloc(kMaxChunk * sizeof(uint32_t));
+    if (!plainBuffer || !cipherBuffer || !permutation || !password || !inversePermutation)
         return false;
     plainView = plainBuffer;
     cipherView = cipherBuffer;
@@ -68,6 +70,8 @@ void CipherEngine::Release() {
     cipherBuffer = 0;
     free(permutation);
     permutation = 0;
+    free(inversePermutation);
+    inversePermutation = 0;
     FreeWiped(nameBlock, trailer.nameLength);
     FreeWiped(hintBlock, trailer.hintLength);
     uint8_t* record = (uint8_t*)password;
@@ -115,6 +119,8 @@ void CipherEngine::BuildPermutation(uint32_t L) {
         p[j] = t;
     }
     keyTable.shuffleState = s;
+    for (uint32_t i = 0; i < L; ++i)
+        inversePermutation[p[i]] = i;
 }
 
 uint32_t CipherEngine::ChunkChecksum(const uint8_t* words, int32_t count) {

@@ -47,6 +47,9 @@ public:
     uint8_t* plainBuffer;
     uint8_t* cipherBuffer;
     uint32_t* permutation;
+    // permutation's inverse, built with it: it lets the encrypting side
+    // gather its output in order instead of scattering it.
+    uint32_t* inversePermutation;
     uint8_t* plainView;
     uint8_t* cipherView;
     char* password;

@@ -1,0 +1,56 @@
+#include "Cp932Text.h"
+
+#include <errno.h>
+#include <iconv.h>
+
+namespace zub {
+
+namespace {
+
+// One conversion through iconv. `replacement` is emitted for each byte that
+// cannot be converted; without one the conversion fails there.
+bool Convert(const char* to, const char* from, const std::string& in, std::string& out,
+             const char* replacement) {
+    iconv_t cd = iconv_open(to, from);
+    if (cd == (iconv_t)-1)
+        return false;
+    out.clear();
+    char* src = const_cast<char*>(in.data());
+    size_t srcLeft = in.size();
+    char buffer[256];
+    bool ok = true;
+    while (ok) {
+        char* dst = buffer;
+        size_t dstLeft = sizeof buffer;
+        size_t r = srcLeft ? iconv(cd, &src, &srcLeft, &dst, &dstLeft) : iconv(cd, 0, 0, &dst, &dstLeft);
+        out.append(buffer, dst - buffer);
+        if (r != (size_t)-1) {
+            if (srcLeft == 0)
+                break;
+            continue;
+        }
+        if (errno == E2BIG)
+            continue;
+        if ((errno == EILSEQ || errno == EINVAL) && replacement && srcLeft) {
+            out += replacement;
+            ++src;
+            --srcLeft;
+            continue;
+        }
+        ok = false;
+    }
+    iconv_close(cd);
+    return ok;
+}
+
+}  // namespace
+
+bool Utf8ToCp932(const std::string& utf8, std::string& out) { return Convert("CP932", "UTF-8", utf8, out, 0); }
+
+std::string Cp932ToUtf8(const std::string& cp932) {
+    std::string out;
+    Convert("UTF-8", "CP932", cp932, out, "\xEF\xBF\xBD");
+    return out;
+}
+
+}  // namespace zub

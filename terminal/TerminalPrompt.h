@@ -1,0 +1,26 @@
+// Questions asked on the controlling terminal, in place of the dialogs and
+// message boxes of the Windows programs. Prompts and answers go through
+// /dev/tty, so standard input and output stay free for data and scripts.
+// Answers are returned as typed (UTF-8); callers convert them.
+#pragma once
+
+#include <string>
+
+namespace zub {
+
+// True when a terminal is there to ask on.
+bool TerminalAvailable();
+
+// One line of text; false at end of input or without a terminal.
+bool PromptLine(const std::string& prompt, std::string& answer);
+
+// As PromptLine, without echoing what is typed.
+bool PromptSecret(const std::string& prompt, std::string& answer);
+
+enum YesNo { AnswerNo, AnswerYes, AnswerNone };
+
+// Asks until the answer is yes or no; AnswerNone without a terminal or at
+// end of input.
+YesNo AskYesNo(const std::string& question);
+
+}  // namespace zub

@@ -13,7 +13,7 @@ namespace zubtest {
 
 using Bytes = std::vector<uint8_t>;
 
-// 2021-03-04 05:06:07.1234567 UTC and 2020-01-02 03:04:05.0000001 UTC as
+// 2021-03-03 10:06:07.1234567 UTC and 2020-01-02 03:04:05.0000001 UTC as
 // FILETIME: sub-second parts show whether times survive exactly.
 const uint64_t kSampleLastWriteTime = 132592395671234567ull;
 const uint64_t kSampleCreationTime = 132224078450000001ull;

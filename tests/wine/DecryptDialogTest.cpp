@@ -1,0 +1,140 @@
+// The decryption dialog: the hint area, the checks on its two fields, the
+// overwrite question, and the save path it proposes from the sealed name.
+#include "StubScenario.h"
+
+namespace zubtest {
+namespace {
+
+const char kPhrase[] = "correct horse";
+
+class DecryptDialog : public StubScenario {
+protected:
+    void Cancel() {
+        driver->Press(2);
+        ExpectStubEnds();
+    }
+    // A message box owned by the dialog, with OK only; the dialog stays.
+    void ExpectRefusal(const std::string& message) {
+        MessageBoxSeen box = ExpectBox("refused");
+        EXPECT_EQ(box.text, message);
+        EXPECT_EQ(box.caption, kErrorCaption);
+        EXPECT_EQ(box.owner, kDialogTitle);
+        EXPECT_EQ(box.buttons, "1");
+        Answer(1);
+        ExpectDialog("still-open");
+    }
+};
+
+// Without a hint the dialog keeps its template size and the hint control
+// lies below its bottom edge, empty. With one, the dialog grows by the
+// control's height and 10 pixels, and the control shows the hint.
+TEST_F(DecryptDialog, HintEnlargesTheDialog) {
+    Launch(WriteSealed({}, Spec(kPhrase, "a.txt")));
+    ExpectDialog("no-hint");
+    Rect plain = driver->ControlRect(0);
+    EXPECT_GE(driver->ControlRect(1003).top, driver->Client().bottom);
+    EXPECT_EQ(driver->Text(1003), "");
+    Cancel();
+
+    SealSpec spec = Spec(kPhrase, "a.txt");
+    const std::string hint = u8"パスワード文のヒント：\r\n表計算ソフトの名前\r\n（半角英字）";
+    spec.hint = Cp932(hint);
+    Launch(WriteSealed({}, spec, "hinted.exe"));
+    ExpectDialog("hint");
+    Rect grown = driver->ControlRect(0);
+    Rect shown = driver->ControlRect(1003);
+    EXPECT_EQ(grown.Width(), plain.Width() + 1);
+    EXPECT_EQ(grown.Height(), plain.Height() + shown.Height() + 10);
+    EXPECT_LE(shown.bottom, driver->Client().bottom);
+    EXPECT_EQ(driver->Text(1003), hint);
+    Cancel();
+}
+
+TEST_F(DecryptDialog, PhraseShorterThanEightBytesIsRefused) {
+    Launch(WriteSealed({}, Spec(kPhrase, "a.txt")));
+    ExpectDialog();
+    Submit("1234567");
+    ExpectRefusal(u8"パスワード文が短すぎます。");
+    EXPECT_EQ(WorkFiles(), std::vector<std::string>{"sealed.exe"});
+    Cancel();
+}
+
+TEST_F(DecryptDialog, EmptySavePathIsRefused) {
+    Launch(WriteSealed({}, Spec(kPhrase, "a.txt")));
+    ExpectDialog();
+    std::string empty;
+    Submit(kPhrase, &empty);
+    ExpectRefusal(u8"保存ファイル名を指定してください。");
+    Cancel();
+}
+
+class OverwriteQuestion : public DecryptDialog {
+protected:
+    void Ask() {
+        WriteFileBytes(WorkPath("a.txt"), Bytes{'o', 'l', 'd'});
+        Launch(WriteSealed(PatternBytes(5000), Spec(kPhrase, "a.txt")));
+        ExpectDialog();
+        Submit(kPhrase);
+        MessageBoxSeen box = ExpectBox("overwrite");
+        EXPECT_EQ(box.text, u8"保存ファイルはすでに存在します。\n上書きしてよろしいですか?");
+        EXPECT_EQ(box.caption, kErrorCaption);
+        EXPECT_EQ(box.owner, kDialogTitle);
+        EXPECT_EQ(box.buttons, "1,2");
+    }
+};
+
+TEST_F(OverwriteQuestion, CancelKeepsTheFileAndTheDialog) {
+    Ask();
+    Answer(2);
+    ExpectDialog("still-open");
+    EXPECT_TRUE(ReadFileBytes(WorkPath("a.txt")) == (Bytes{'o', 'l', 'd'}));
+    Cancel();
+    EXPECT_TRUE(ReadFileBytes(WorkPath("a.txt")) == (Bytes{'o', 'l', 'd'}));
+}
+
+TEST_F(OverwriteQuestion, OkReplacesTheFile) {
+    Ask();
+    Answer(1);
+    EXPECT_EQ(ExpectBox("saved").text, Saved("a.txt"));
+    Answer(1);
+    ExpectStubEnds();
+    EXPECT_TRUE(ReadFileBytes(WorkPath("a.txt")) == PatternBytes(5000));
+    EXPECT_EQ(WorkFiles(), (std::vector<std::string>{"a.txt", "sealed.exe"}));
+}
+
+// Whatever name the sealed file carries, the stub proposes a file in its own
+// directory: CP932 names keep their 0x5C trail bytes, paths lose their
+// directories, "." and ".." and an empty name leave the directory alone.
+struct NameCase {
+    const char* label;
+    const char* sealedName;  // UTF-8
+    std::optional<uint16_t> forgedLength;
+    const char* proposed;    // after the stub's directory
+};
+
+const NameCase kNames[] = {
+    {"TrailByte5C", u8"ソース表.txt", std::nullopt, u8"ソース表.txt"},
+    {"ParentDirectories", u8"..\\..\\evil.txt", std::nullopt, u8"evil.txt"},
+    {"AbsolutePath", u8"C:\\Windows\\win.ini", std::nullopt, u8"win.ini"},
+    {"DirectoryEndingInTrailByte", u8"表\\ソ.txt", std::nullopt, u8"ソ.txt"},
+    {"DotDot", u8"..", std::nullopt, u8""},
+    {"ZeroNameLength", u8"a.txt", 0, u8""},
+};
+
+class ProposedPath : public StubScenario, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(ProposedPath, StaysInTheStubsDirectory) {
+    SealSpec spec = Spec(kPhrase, GetParam().sealedName);
+    spec.nameLength = GetParam().forgedLength;
+    Launch(WriteSealed({}, spec));
+    ExpectDialog();
+    EXPECT_EQ(driver->Text(1001), WinPath(GetParam().proposed));
+    driver->Press(2);
+    ExpectStubEnds();
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, ProposedPath, ::testing::ValuesIn(kNames),
+                         [](const ::testing::TestParamInfo<NameCase>& info) { return info.param.label; });
+
+}  // namespace
+}  // namespace zubtest

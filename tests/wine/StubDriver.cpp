@@ -1,0 +1,124 @@
+#include "StubDriver.h"
+
+#include <sstream>
+#include <stdexcept>
+
+namespace zubtest {
+
+static std::string Escape(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            case '\\': out += "\\\\"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+static std::string Unescape(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\' || i + 1 == text.size()) {
+            out += text[i];
+            continue;
+        }
+        char c = text[++i];
+        out += c == 'n' ? '\n' : c == 'r' ? '\r' : c == 't' ? '\t' : c;
+    }
+    return out;
+}
+
+static std::string Field(const std::string& text, size_t index) {
+    std::istringstream in(text);
+    std::string field;
+    for (size_t i = 0; i <= index; ++i) {
+        if (!std::getline(in, field, '\t'))
+            return "";
+    }
+    return field;
+}
+
+StubDriver::StubDriver(const std::string& log) {
+    LaunchOptions options;
+    options.log = log;
+    options.pipes = true;
+    process_ = std::make_unique<WineProcess>(ZUB_DRIVER_PATH, options);
+    std::optional<std::string> ready = process_->ReadLine(std::chrono::seconds(60));
+    if (!ready || *ready != "ready")
+        throw std::runtime_error("zubdriver.exe did not start (see " + log + ")");
+}
+
+std::string StubDriver::Ask(const std::string& command) {
+    process_->WriteLine(command);
+    std::optional<std::string> answer = process_->ReadLine(std::chrono::seconds(90));
+    if (!answer)
+        throw std::runtime_error("zubdriver.exe gave no answer to: " + command);
+    return *answer;
+}
+
+bool StubDriver::Find(const std::string& title, int milliseconds) {
+    return Ask("find " + std::to_string(milliseconds) + " " + title) == "ok";
+}
+
+MessageBoxSeen StubDriver::MessageBox(int milliseconds) {
+    std::string answer = Ask("msgbox " + std::to_string(milliseconds));
+    MessageBoxSeen seen;
+    if (answer.rfind("ok ", 0) != 0)
+        return seen;
+    std::string fields = answer.substr(3);
+    seen.found = true;
+    seen.caption = Unescape(Field(fields, 0));
+    seen.text = Unescape(Field(fields, 1));
+    seen.buttons = Field(fields, 2);
+    seen.owner = Unescape(Field(fields, 3));
+    return seen;
+}
+
+bool StubDriver::Gone(int milliseconds) { return Ask("gone " + std::to_string(milliseconds)) == "ok"; }
+
+std::string StubDriver::Text(int id) {
+    std::string answer = Ask("text " + std::to_string(id));
+    if (answer.rfind("ok", 0) != 0)
+        throw std::runtime_error("cannot read control " + std::to_string(id) + ": " + answer);
+    return answer.size() > 3 ? Unescape(answer.substr(3)) : "";
+}
+
+void StubDriver::SetText(int id, const std::string& text) {
+    std::string answer = Ask("settext " + std::to_string(id) + " " + Escape(text));
+    if (answer != "ok")
+        throw std::runtime_error("cannot set control " + std::to_string(id) + ": " + answer);
+}
+
+void StubDriver::Press(int id) {
+    std::string answer = Ask("press " + std::to_string(id));
+    if (answer != "ok")
+        throw std::runtime_error("cannot press " + std::to_string(id) + ": " + answer);
+}
+
+Rect StubDriver::ControlRect(int id) {
+    std::istringstream in(Ask("rect " + std::to_string(id)));
+    std::string ok;
+    Rect r;
+    int visible = 0;
+    in >> ok >> r.left >> r.top >> r.right >> r.bottom >> visible;
+    r.visible = visible != 0;
+    return r;
+}
+
+Rect StubDriver::Client() {
+    std::istringstream in(Ask("client"));
+    std::string ok;
+    int width = 0, height = 0;
+    Rect r;
+    in >> ok >> width >> height >> r.left >> r.top;
+    r.right = r.left + width;
+    r.bottom = r.top + height;
+    r.visible = true;
+    return r;
+}
+
+}  // namespace zubtest

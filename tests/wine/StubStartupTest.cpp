@@ -1,0 +1,86 @@
+// Start-up failures: each shows its one message, with its code where it has
+// one, and the stub ends without a dialog and without writing anything.
+#include "StubScenario.h"
+
+namespace zubtest {
+namespace {
+
+struct StartupCase {
+    const char* label;
+    Bytes (*file)();
+    const char* message;
+};
+
+Bytes Sealed(const SealSpec& spec) { return Seal(StubImage(), PatternBytes(1000), spec); }
+
+SealSpec Plain() {
+    SealSpec spec;
+    spec.phrase = "correct horse";
+    spec.name = "report.doc";
+    spec.hint = "hint";
+    return spec;
+}
+
+const StartupCase kCases[] = {
+    // Its own last 32 bytes are no trailer.
+    {"StubAlone", [] { return StubImage(); }, u8"ファイルが壊れています。"},
+    {"CutShort",
+     [] {
+         Bytes b = Sealed(Plain());
+         b.pop_back();
+         return b;
+     },
+     u8"ファイルが壊れています。"},
+    {"Extended",
+     [] {
+         Bytes b = Sealed(Plain());
+         b.push_back(0);
+         return b;
+     },
+     u8"ファイルが壊れています。"},
+    // Regions reaching before the start of the file fail as their seek would.
+    {"NameBeforeFileStart",
+     [] {
+         SealSpec s = Plain();
+         s.nameLength = 0xFFFF;
+         return Sealed(s);
+     },
+     u8"初期化に失敗しました : 51"},
+    {"HintBeforeFileStart",
+     [] {
+         SealSpec s = Plain();
+         s.hintLength = 0xFFFF;
+         return Sealed(s);
+     },
+     u8"初期化に失敗しました : 61"},
+    // Directory and name together would overrun the 520-byte path buffer.
+    {"SavePathTooLong",
+     [] {
+         SealSpec s = Plain();
+         s.name = std::string(600, 'a') + ".txt";
+         return Sealed(s);
+     },
+     u8"保存ファイル名が長すぎます。"},
+};
+
+class StubStartup : public StubScenario, public ::testing::WithParamInterface<StartupCase> {};
+
+TEST_P(StubStartup, ShowsOneMessageAndEnds) {
+    std::string path = WorkPath("sealed.exe");
+    WriteFileBytes(path, GetParam().file());
+    Launch(path);
+    MessageBoxSeen box = ExpectBox("message");
+    EXPECT_EQ(box.text, GetParam().message);
+    EXPECT_EQ(box.caption, kErrorCaption);
+    EXPECT_EQ(box.buttons, "1");
+    EXPECT_EQ(box.owner, "-");
+    Answer(1);
+    ExpectStubEnds();
+    EXPECT_EQ(WorkFiles(), std::vector<std::string>{"sealed.exe"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, StubStartup, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<StartupCase>& info) { return info.param.label; });
+
+}  // namespace
+}  // namespace zubtest

@@ -1,0 +1,61 @@
+// The Wine session the tests run in (started by scripts/wine-session.sh as a
+// CTest fixture): its environment, Windows programs started in it, and
+// screenshots of its display.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zubtest {
+
+using Clock = std::chrono::steady_clock;
+
+// The environment of every Wine program the tests start: the test's own,
+// with the session's DISPLAY, WINEPREFIX, locale and the rest on top.
+const std::vector<std::string>& SessionEnvironment();
+std::string SessionDisplay();
+
+// Z:\ path of a Linux path, as Wine shows it to a program.
+std::string WindowsPath(const std::string& unixPath);
+
+struct LaunchOptions {
+    std::string log;                       // stdout and stderr go here
+    std::optional<unsigned long> fileSizeLimit;  // RLIMIT_FSIZE for the program
+    bool pipes = false;                    // stdin/stdout as pipes to the test
+    std::vector<std::string> arguments;    // the program's command line after its name
+    std::string directory;                 // working folder; empty: the test's own
+};
+
+// One program started with `wine`, ended by its destructor if still running.
+class WineProcess {
+public:
+    WineProcess(const std::string& program, const LaunchOptions& options);
+    ~WineProcess();
+    WineProcess(const WineProcess&) = delete;
+    WineProcess& operator=(const WineProcess&) = delete;
+
+    // Exit status once the process has ended, or nothing at the deadline.
+    std::optional<int> WaitExit(std::chrono::milliseconds limit);
+    bool Running();
+    void Kill();
+
+    // With pipes: one line out, one line in (nothing at the deadline).
+    void WriteLine(const std::string& line);
+    std::optional<std::string> ReadLine(std::chrono::milliseconds limit);
+
+private:
+    pid_t pid_ = -1;
+    int in_ = -1;
+    int out_ = -1;
+    std::string buffered_;
+    std::optional<int> status_;
+};
+
+// Saves the whole display as a PNG.
+void SaveScreenshot(const std::string& path);
+
+}  // namespace zubtest

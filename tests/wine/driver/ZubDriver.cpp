@@ -1,0 +1,304 @@
+// zubdriver: a Win32 console program that works the stub's windows as a
+// person would, for the Wine tests. It reads one command per line on stdin
+// and answers each with one line on stdout, both UTF-8:
+//
+//   find <ms> <title>    wait for a visible top-level window with this title
+//   msgbox <ms>          wait for a message box; answers
+//                        "ok <caption>\t<text>\t<button ids>\t<owner title or ->"
+//   gone <ms>            wait until the current window has gone
+//   text <id>            text of a control of the current window
+//   settext <id> <text>  set a control's text
+//   press <id>           press a button of the current window (posted, so a
+//                        message box it opens does not block the driver)
+//   rect <id>            screen rectangle and visibility of a control, id 0
+//                        for the current window: "ok left top right bottom visible"
+//   client               client size of the current window: "ok width height"
+//   select <id> <index>  select an item of a combo box (posted notification)
+//   click <id>           click a control itself, as a check box wants (posted)
+//   syscommand <cmd>     choose a system menu command of the current window (posted)
+//   quit
+//
+// Texts use the escapes \n \r \t \\. Failures answer "error ..." or
+// "timeout". Waits poll with a deadline.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+HWND current = NULL;
+
+std::string ToUtf8(const std::wstring& text) {
+    if (text.empty())
+        return std::string();
+    int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), (int)text.size(), NULL, 0, NULL, NULL);
+    std::string out(n, '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), (int)text.size(), &out[0], n, NULL, NULL);
+    return out;
+}
+
+std::wstring FromUtf8(const std::string& text) {
+    if (text.empty())
+        return std::wstring();
+    int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), (int)text.size(), NULL, 0);
+    std::wstring out(n, L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), (int)text.size(), &out[0], n);
+    return out;
+}
+
+std::string Escape(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            case '\\': out += "\\\\"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string Unescape(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\' || i + 1 == text.size()) {
+            out += text[i];
+            continue;
+        }
+        char c = text[++i];
+        out += c == 'n' ? '\n' : c == 'r' ? '\r' : c == 't' ? '\t' : c;
+    }
+    return out;
+}
+
+// WM_GETTEXT, not GetWindowText: for a control of another process only the
+// message reaches the text the control itself holds (an edit's contents).
+std::wstring WindowText(HWND window) {
+    static wchar_t buffer[65536];
+    DWORD_PTR n = 0;
+    if (!SendMessageTimeoutW(window, WM_GETTEXT, 65536, (LPARAM)buffer, SMTO_ABORTIFHUNG, 5000, &n))
+        return std::wstring();
+    return std::wstring(buffer, n);
+}
+
+std::wstring ClassOf(HWND window) {
+    wchar_t buffer[256];
+    int n = GetClassNameW(window, buffer, 256);
+    return std::wstring(buffer, n > 0 ? n : 0);
+}
+
+BOOL CALLBACK CollectVisible(HWND window, LPARAM list) {
+    if (IsWindowVisible(window))
+        ((std::vector<HWND>*)list)->push_back(window);
+    return TRUE;
+}
+
+std::vector<HWND> TopLevelWindows() {
+    std::vector<HWND> windows;
+    EnumWindows(CollectVisible, (LPARAM)&windows);
+    return windows;
+}
+
+const int kMessageBoxButtons[] = {IDOK, IDCANCEL, IDABORT, IDRETRY, IDIGNORE, IDYES, IDNO};
+
+// A message box is a dialog with its text in a static of id 0xFFFF and at
+// least one of the standard buttons; the stub's own dialog has those too,
+// but also its phrase control 1000.
+bool IsMessageBox(HWND window) {
+    if (ClassOf(window) != L"#32770" || !GetDlgItem(window, 0xFFFF) || GetDlgItem(window, 1000))
+        return false;
+    for (int id : kMessageBoxButtons) {
+        if (GetDlgItem(window, id))
+            return true;
+    }
+    return false;
+}
+
+template <typename Test>
+HWND WaitFor(DWORD milliseconds, Test test) {
+    DWORD start = GetTickCount();
+    for (;;) {
+        for (HWND window : TopLevelWindows()) {
+            if (test(window))
+                return window;
+        }
+        if (GetTickCount() - start >= milliseconds)
+            return NULL;
+        Sleep(50);
+    }
+}
+
+std::string Find(DWORD ms, const std::string& title) {
+    std::wstring wanted = FromUtf8(title);
+    HWND found = WaitFor(ms, [&](HWND w) { return WindowText(w) == wanted; });
+    if (!found)
+        return "timeout";
+    current = found;
+    return "ok";
+}
+
+std::string MessageBoxNow(DWORD ms) {
+    HWND box = WaitFor(ms, IsMessageBox);
+    if (!box)
+        return "timeout";
+    current = box;
+    std::string buttons;
+    for (int id : kMessageBoxButtons) {
+        HWND button = GetDlgItem(box, id);
+        if (button && IsWindowVisible(button))
+            buttons += (buttons.empty() ? "" : ",") + std::to_string(id);
+    }
+    HWND owner = GetWindow(box, GW_OWNER);
+    std::string ownerTitle = owner ? ToUtf8(WindowText(owner)) : "-";
+    return "ok " + Escape(ToUtf8(WindowText(box))) + "\t" + Escape(ToUtf8(WindowText(GetDlgItem(box, 0xFFFF)))) +
+           "\t" + buttons + "\t" + Escape(ownerTitle);
+}
+
+std::string Gone(DWORD ms) {
+    DWORD start = GetTickCount();
+    while (current && IsWindow(current) && IsWindowVisible(current)) {
+        if (GetTickCount() - start >= ms)
+            return "timeout";
+        Sleep(50);
+    }
+    current = NULL;
+    return "ok";
+}
+
+HWND Control(int id) { return id == 0 ? current : GetDlgItem(current, id); }
+
+std::string Text(int id) {
+    HWND control = Control(id);
+    if (!control)
+        return "error no control " + std::to_string(id);
+    return "ok " + Escape(ToUtf8(WindowText(control)));
+}
+
+std::string SetText(int id, const std::string& text) {
+    HWND control = Control(id);
+    if (!control)
+        return "error no control " + std::to_string(id);
+    SendMessageW(control, WM_SETTEXT, 0, (LPARAM)FromUtf8(Unescape(text)).c_str());
+    return "ok";
+}
+
+std::string Press(int id) {
+    if (!current || !IsWindow(current))
+        return "error no window";
+    PostMessageW(current, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)GetDlgItem(current, id));
+    return "ok";
+}
+
+std::string Rect(int id) {
+    HWND control = Control(id);
+    RECT r;
+    if (!control || !GetWindowRect(control, &r))
+        return "error no control " + std::to_string(id);
+    return "ok " + std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) + " " +
+           std::to_string(r.bottom) + " " + (IsWindowVisible(control) ? "1" : "0");
+}
+
+std::string Client() {
+    RECT r;
+    if (!current || !GetClientRect(current, &r))
+        return "error no window";
+    POINT origin = {0, 0};
+    ClientToScreen(current, &origin);
+    return "ok " + std::to_string(r.right) + " " + std::to_string(r.bottom) + " " + std::to_string(origin.x) + " " +
+           std::to_string(origin.y);
+}
+
+std::string Select(int id, int index) {
+    HWND control = Control(id);
+    if (!control)
+        return "error no control " + std::to_string(id);
+    if (SendMessageW(control, CB_SETCURSEL, (WPARAM)index, 0) != index)
+        return "error no item " + std::to_string(index);
+    PostMessageW(current, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), (LPARAM)control);
+    return "ok";
+}
+
+std::string Click(int id) {
+    HWND control = Control(id);
+    if (!control)
+        return "error no control " + std::to_string(id);
+    PostMessageW(control, BM_CLICK, 0, 0);
+    return "ok";
+}
+
+std::string SystemCommand(int command) {
+    if (!current || !IsWindow(current))
+        return "error no window";
+    PostMessageW(current, WM_SYSCOMMAND, (WPARAM)command, 0);
+    return "ok";
+}
+
+std::string Run(const std::string& line) {
+    size_t space = line.find(' ');
+    std::string verb = line.substr(0, space);
+    std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
+    size_t space2 = rest.find(' ');
+    std::string first = rest.substr(0, space2);
+    std::string tail = space2 == std::string::npos ? "" : rest.substr(space2 + 1);
+    int number = atoi(first.c_str());
+    if (verb == "find")
+        return Find(number, tail);
+    if (verb == "msgbox")
+        return MessageBoxNow(number);
+    if (verb == "gone")
+        return Gone(number);
+    if (verb == "text")
+        return Text(number);
+    if (verb == "settext")
+        return SetText(number, tail);
+    if (verb == "press")
+        return Press(number);
+    if (verb == "rect")
+        return Rect(number);
+    if (verb == "client")
+        return Client();
+    if (verb == "select")
+        return Select(number, atoi(tail.c_str()));
+    if (verb == "click")
+        return Click(number);
+    if (verb == "syscommand")
+        return SystemCommand(number);
+    return "error unknown command " + verb;
+}
+
+bool ReadLine(HANDLE in, std::string& line) {
+    line.clear();
+    char c;
+    DWORD got;
+    while (ReadFile(in, &c, 1, &got, NULL) && got == 1) {
+        if (c == '\n')
+            return true;
+        if (c != '\r')
+            line += c;
+    }
+    return !line.empty();
+}
+
+void WriteLine(HANDLE out, const std::string& line) {
+    std::string text = line + "\n";
+    DWORD put;
+    WriteFile(out, text.data(), (DWORD)text.size(), &put, NULL);
+}
+
+}  // namespace
+
+int main() {
+    HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+    HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    WriteLine(out, "ready");
+    std::string line;
+    while (ReadLine(in, line)) {
+        if (line == "quit")
+            break;
+        WriteLine(out, Run(line));
+    }
+    return 0;
+}

@@ -1,0 +1,168 @@
+// Runs that cannot succeed: they say why, naming the file concerned, and
+// leave behind neither a partial sealed file nor a temporary one, nor harm
+// to a file that was to be replaced. The input is only ever read.
+#include <stdlib.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include "SealerScenario.h"
+
+namespace zubtest {
+namespace {
+
+std::string OpenErrorText(const std::string& path) { return "open Error : " + path; }
+std::string WriteErrorText(const std::string& path) { return "write Error : " + path; }
+
+class SealingFault : public SealerScenario {
+protected:
+    // The existing report.EXE the user agrees to replace.
+    void ExpectReplaceRefused(const std::string& message) {
+        StartSealer({"report.txt", "password"});
+        ExpectBox(OverwriteText(WinPath("report.EXE")), BoxIcon::Exclamation, "6,7");
+        Answer(6);
+        ExpectBox(message, BoxIcon::Error);
+        Answer(1);
+        ExpectSealerEnds();
+        EXPECT_TRUE(ReadWork("report.txt") == input);
+    }
+
+    const Bytes input = PatternBytes(80000);
+    const Bytes previous = PatternBytes(100, 99);
+};
+
+TEST_F(SealingFault, ReadOnlyOutputStaysAsItWas) {
+    WriteInput("report.txt", input);
+    WriteFileBytes(WorkPath("report.EXE"), previous);
+    chmod(WorkPath("report.EXE").c_str(), 0444);
+    ExpectReplaceRefused(OpenErrorText(WinPath("report.EXE")));
+    EXPECT_TRUE(ReadWork("report.EXE") == previous);
+    EXPECT_EQ((std::vector<std::string>{"report.EXE", "report.txt"}), WorkFiles());
+}
+
+TEST_F(SealingFault, OutputInUseStaysAsItWas) {
+    WriteInput("report.txt", input);
+    WriteFileBytes(WorkPath("report.EXE"), previous);
+    LaunchOptions options;
+    options.pipes = true;
+    options.log = WorkPath("locker.log");
+    options.arguments = {WinPath("report.EXE")};
+    WineProcess locker(ZUB_LOCKER_PATH, options);
+    ASSERT_EQ(std::optional<std::string>("locked"), locker.ReadLine(std::chrono::seconds(60)));
+    ExpectReplaceRefused(OpenErrorText(WinPath("report.EXE")));
+    locker.WriteLine("done");
+    locker.WaitExit(std::chrono::seconds(10));
+    EXPECT_TRUE(ReadWork("report.EXE") == previous);
+    EXPECT_EQ((std::vector<std::string>{"report.EXE", "report.txt"}), WorkFiles());
+}
+
+TEST_F(SealingFault, FolderInTheOutputsPlace) {
+    WriteInput("report.txt", input);
+    ASSERT_EQ(0, system(("mkdir '" + WorkPath("report.EXE") + "'").c_str()));
+    ExpectReplaceRefused(OpenErrorText(WinPath("report.EXE")));
+    EXPECT_EQ((std::vector<std::string>{"report.EXE", "report.txt"}), WorkFiles());
+}
+
+// A sealed file whose regions lie more than 2^31 - 1 bytes from its end
+// could be written but never opened: refused before anything is written.
+TEST_F(SealingFault, InputTooLargeForTheFormat) {
+    ASSERT_EQ(0, system(("truncate -s 2G '" + WorkPath("huge.bin") + "'").c_str()));  // sparse
+    StartSealer({"huge.bin", "password"});
+    ExpectBox(u8"ファイル\n" + WinPath("huge.bin") + u8"\nは大きすぎるため暗号化できません。\n2GB未満のファイルを指定してください。",
+              BoxIcon::Error);
+    Answer(1);
+    ExpectSealerEnds();
+    EXPECT_EQ((std::vector<std::string>{"huge.bin"}), WorkFiles());
+}
+
+// The output name must fit its 260-byte buffer: a 255-byte name ending in
+// ".exe" would need 260 bytes without the NUL.
+TEST_F(SealingFault, OutputNameTooLong) {
+    std::string name = std::string(251, 'a') + ".exe";
+    WriteInput(name, input);
+    StartSealer({name, "password"});
+    ExpectBox(u8"ファイル名\n" + name + u8"\nが長すぎるため、暗号ファイルの名前を作れません。", BoxIcon::Error);
+    Answer(1);
+    ExpectSealerEnds();
+    EXPECT_EQ((std::vector<std::string>{name}), WorkFiles());
+}
+
+// A small file system of its own makes writes fail. Mounting needs the
+// privilege to do so; without it the test is skipped.
+class FullDisk : public SealingFault {
+protected:
+    void SetUp() override {
+        SealingFault::SetUp();
+        disk = WorkPath("disk");
+        ASSERT_EQ(0, system(("mkdir -p '" + disk + "'").c_str()));
+        if (mount("zubtest", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
+            GTEST_SKIP() << "no tmpfs can be mounted here";
+        mounted = true;
+    }
+    void TearDown() override {
+        if (mounted)
+            umount2(disk.c_str(), MNT_DETACH);
+        SealingFault::TearDown();
+    }
+    // Leaves this many bytes of the file system free.
+    void FillUpTo(size_t freeBytes) {
+        std::string command = "dd if=/dev/zero of='" + disk + "/filler' bs=4096 count=" +
+                              std::to_string((65536 - freeBytes) / 4096) + " 2>/dev/null";
+        ASSERT_EQ(0, system(command.c_str()));
+    }
+    std::vector<std::string> DiskFiles() const {
+        std::vector<std::string> names;
+        std::string command = "ls -A '" + disk + "'";
+        FILE* list = popen(command.c_str(), "r");
+        char line[512];
+        while (list && fgets(line, sizeof line, list)) {
+            std::string name = line;
+            name.pop_back();
+            names.push_back(name);
+        }
+        if (list)
+            pclose(list);
+        return names;
+    }
+
+    std::string disk;
+    bool mounted = false;
+};
+
+TEST_F(FullDisk, FailedWriteLeavesNothing) {
+    WriteFileBytes(disk + "/report.txt", PatternBytes(20000));
+    FillUpTo(32768);  // the stub fits, the content does not
+    StartSealer({"disk\\report.txt", "password"});
+    ExpectBox(WriteErrorText(WinPath("disk/report.EXE")), BoxIcon::Error);
+    Answer(1);
+    ExpectSealerEnds();
+    EXPECT_EQ((std::vector<std::string>{"filler", "report.txt"}), DiskFiles());
+}
+
+// With an empty input every write but the last buffered bytes goes out at
+// once; the close that writes those bytes fails.
+TEST_F(FullDisk, FailedCloseLeavesNothing) {
+    WriteFileBytes(disk + "/report.txt", Bytes());
+    FillUpTo(12288);
+    StartSealer({"disk\\report.txt", "password"});
+    ExpectBox(WriteErrorText(WinPath("disk/report.EXE")), BoxIcon::Error);
+    Answer(1);
+    ExpectSealerEnds();
+    EXPECT_EQ((std::vector<std::string>{"filler", "report.txt"}), DiskFiles());
+}
+
+TEST_F(FullDisk, FailedWriteKeepsTheFileToBeReplaced) {
+    WriteFileBytes(disk + "/report.txt", PatternBytes(20000));
+    WriteFileBytes(disk + "/report.EXE", previous);
+    FillUpTo(32768);
+    StartSealer({"disk\\report.txt", "password"});
+    ExpectBox(OverwriteText(WinPath("disk/report.EXE")), BoxIcon::Exclamation, "6,7");
+    Answer(6);
+    ExpectBox(WriteErrorText(WinPath("disk/report.EXE")), BoxIcon::Error);
+    Answer(1);
+    ExpectSealerEnds();
+    EXPECT_TRUE(ReadFileBytes(disk + "/report.EXE") == previous);
+    EXPECT_EQ((std::vector<std::string>{"filler", "report.EXE", "report.txt"}), DiskFiles());
+}
+
+}  // namespace
+}  // namespace zubtest

@@ -17,7 +17,7 @@ const char* OperationWord(int cause) { return cause == CauseOpen ? "open" : "wri
 
 }  // namespace
 
-SealedOutput::SealedOutput(const char* target) : m_committed(false) { m_target.Assign(target); }
+SealedOutput::SealedOutput(const char* target) : m_written(0), m_committed(false) { m_target.Assign(target); }
 
 SealedOutput::~SealedOutput() {
     m_stream.Close();
@@ -47,6 +47,7 @@ void SealedOutput::CheckTargetReplaceable() {
 void SealedOutput::Write(const void* bytes, int size) {
     try {
         m_stream.Write(bytes, size);
+        m_written += (uint64_t)size;
     } catch (VMFileException* e) {
         delete e;
         Fail(CauseWrite);
@@ -54,7 +55,8 @@ void SealedOutput::Write(const void* bytes, int size) {
 }
 
 void SealedOutput::Commit() {
-    if (!m_stream.Close())
+    uint64_t size = 0;
+    if (!m_stream.Close() || !QueryFileSize(m_temporary.GetText(), size) || size != m_written)
         Fail(CauseWrite);
     if (!MoveIntoPlace(m_temporary.GetText(), m_target.GetText()))
         Fail(CauseWrite);

@@ -7,6 +7,8 @@
 // would, with messages that name the target, never the temporary file.
 #pragma once
 
+#include <stdint.h>
+
 #include "support/MFileStream.h"
 #include "support/MString.h"
 
@@ -24,7 +26,9 @@ public:
     void Open();
     void Write(const void* bytes, int size);
     // Closes the temporary file and moves it to the target. A failed close
-    // (the last buffered bytes not written) or move is a write failure.
+    // (the last buffered bytes not written) or move is a write failure. The
+    // closed file must hold every byte written: some run-time libraries lose
+    // the last buffered bytes on a full disk and still report a good close.
     void Commit();
 
     SealedOutput(const SealedOutput&) = delete;
@@ -37,6 +41,7 @@ private:
     MString m_target;
     MString m_temporary;
     MFileStream m_stream;
+    uint64_t m_written;
     bool m_committed;
 };
 

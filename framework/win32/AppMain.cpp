@@ -35,6 +35,27 @@ static const char* DefaultTitle() {
     return title;
 }
 
+// The command line after the program's name and the blanks that follow it.
+// Worked out here rather than taken from the C run-time's start-up, which
+// takes Shift-JIS lead bytes (0x80 and up, negative as char) for blanks and
+// so drops the first characters of a Japanese file name.
+static const char* ArgumentsOf(const char* commandLine) {
+    const unsigned char* p = (const unsigned char*)commandLine;
+    if (*p == '"') {
+        ++p;
+        while (*p && *p != '"')
+            ++p;
+        if (*p == '"')
+            ++p;
+    } else {
+        while (*p > ' ')
+            ++p;
+    }
+    while (*p && *p <= ' ')
+        ++p;
+    return (const char*)p;
+}
+
 static int RunApplication(HINSTANCE instance, const char* commandLine) {
     CWinApp* app = AfxGetApp();
     if (!app)
@@ -42,7 +63,7 @@ static int RunApplication(HINSTANCE instance, const char* commandLine) {
     theInstance = instance;
     if (!app->m_pszAppName)
         app->m_pszAppName = DefaultTitle();
-    app->m_lpCmdLine = commandLine ? commandLine : "";
+    app->m_lpCmdLine = ArgumentsOf(commandLine);
     try {
         app->InitInstance();
         return app->ExitInstance();
@@ -55,6 +76,4 @@ static int RunApplication(HINSTANCE instance, const char* commandLine) {
 
 }  // namespace zub
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
-    return zub::RunApplication(instance, commandLine);
-}
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) { return zub::RunApplication(instance, GetCommandLineA()); }

@@ -46,8 +46,8 @@ void SealerScenario::SetUp() {
     name_ = std::string(info->test_suite_name()) + "." + info->name();
     std::replace(name_.begin(), name_.end(), '/', '_');
     work_ = std::string(ZUB_SEALER_WORK_DIR) + "/" + name_;
-    std::string reset = "chmod -R u+w '" + work_ + "' 2>/dev/null; rm -rf '" + work_ + "' && mkdir -p '" + work_ +
-                        "' '" ZUB_SEALER_SCREENSHOT_DIR "'";
+    std::string reset = "chattr -R -i '" + work_ + "' 2>/dev/null; chmod -R u+w '" + work_ + "' 2>/dev/null; rm -rf '" + work_ + "' && mkdir -p '" + work_ +
+                        "' '" ZUB_SEALER_SCREENSHOT_DIR "' && rm -f '" ZUB_SEALER_SCREENSHOT_DIR "/" + name_ + "'-*.png";
     ASSERT_EQ(system(reset.c_str()), 0);
     driver = std::make_unique<StubDriver>(WorkPath("driver.log"));
 }
@@ -119,6 +119,15 @@ void SealerScenario::ExpectBox(const std::string& text, BoxIcon icon, const std:
     EXPECT_EQ(text, box.text);
     EXPECT_EQ(buttons, box.buttons);
     EXPECT_STREQ(IconName(icon), IconName(CurrentBoxIcon())) << text;
+}
+
+void SealerScenario::ExpectWideBox(const std::string& text) {
+    MessageBoxSeen box = driver->MessageBox();
+    Require(box.found, "no message box; expected: " + text);
+    Snap("box");
+    EXPECT_EQ(kSealerCaption, box.caption);
+    EXPECT_EQ(text, box.text);
+    EXPECT_EQ("1", box.buttons);
 }
 
 void SealerScenario::Answer(int button) {

@@ -50,6 +50,8 @@ protected:
     // Waits for a message box of the sealer and checks it: caption, text,
     // icon and buttons ("1": OK, "6,7": Yes and No).
     void ExpectBox(const std::string& text, BoxIcon icon, const std::string& buttons = "1");
+    // The same for a box wider than the display, whose icon lies out of sight.
+    void ExpectWideBox(const std::string& text);
     // Presses a button of the current window and waits until it has gone.
     void Answer(int button);
     // No message box appears within the time.

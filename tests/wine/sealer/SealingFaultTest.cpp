@@ -30,11 +30,16 @@ protected:
     const Bytes previous = PatternBytes(100, 99);
 };
 
+// Root writes through the read-only mode bits, and Wine with it; there the
+// file is made immutable as well, which nobody may write or replace.
 TEST_F(SealingFault, ReadOnlyOutputStaysAsItWas) {
     WriteInput("report.txt", input);
     WriteFileBytes(WorkPath("report.EXE"), previous);
     chmod(WorkPath("report.EXE").c_str(), 0444);
+    if (geteuid() == 0 && system(("chattr +i '" + WorkPath("report.EXE") + "' 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "running as root, and the file system cannot make a file immutable";
     ExpectReplaceRefused(OpenErrorText(WinPath("report.EXE")));
+    EXPECT_EQ(0, system(("chattr -i '" + WorkPath("report.EXE") + "' 2>/dev/null; true").c_str()));
     EXPECT_TRUE(ReadWork("report.EXE") == previous);
     EXPECT_EQ((std::vector<std::string>{"report.EXE", "report.txt"}), WorkFiles());
 }
@@ -75,12 +80,13 @@ TEST_F(SealingFault, InputTooLargeForTheFormat) {
 }
 
 // The output name must fit its 260-byte buffer: a 255-byte name ending in
-// ".exe" would need 260 bytes without the NUL.
+// ".exe" would need 260 bytes without the NUL. A pattern names the file, as
+// its full path is longer than the system's path functions take.
 TEST_F(SealingFault, OutputNameTooLong) {
     std::string name = std::string(251, 'a') + ".exe";
     WriteInput(name, input);
-    StartSealer({name, "password"});
-    ExpectBox(u8"ファイル名\n" + name + u8"\nが長すぎるため、暗号ファイルの名前を作れません。", BoxIcon::Error);
+    StartSealer({"a*.exe", "password"});
+    ExpectWideBox(u8"ファイル名\n" + name + u8"\nが長すぎるため、暗号ファイルの名前を作れません。");
     Answer(1);
     ExpectSealerEnds();
     EXPECT_EQ((std::vector<std::string>{name}), WorkFiles());

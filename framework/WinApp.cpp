@@ -6,22 +6,32 @@ namespace zub {
 
 static CWinApp* theApplication = 0;
 
-CWinApp* AfxGetApp() { return theApplication; }
+CWinApp* AfxGetApp() {
+    return theApplication;
+}
 
-CWinApp::CWinApp(const char* appName) : m_pszAppName(appName), m_lpCmdLine("") { theApplication = this; }
+CWinApp::CWinApp(const char* appName) : m_pszAppName(appName), m_lpCmdLine("") {
+    theApplication = this;
+}
 
 CWinApp::~CWinApp() {
     if (theApplication == this)
         theApplication = 0;
 }
 
-BOOL CWinApp::InitInstance() { return TRUE; }
+BOOL CWinApp::InitInstance() {
+    return TRUE;
+}
 
-int CWinApp::ExitInstance() { return 0; }
+int CWinApp::ExitInstance() {
+    return 0;
+}
 
 static const CommandEntry noCommands[] = {{0, 0}};
 
-const CommandEntry* CWinApp::GetCommandMap() const { return noCommands; }
+const CommandEntry* CWinApp::GetCommandMap() const {
+    return noCommands;
+}
 
 bool CWinApp::HasCommandHandler(UINT id) const {
     for (const CommandEntry* entry = GetCommandMap(); entry->id; ++entry) {
@@ -41,6 +51,8 @@ bool CWinApp::OnCmdMsg(UINT id) {
     return false;
 }
 
-void CWinApp::OnHelp() { AfxMessageBox(AFX_IDS_NO_HELP_FILE, kMbOk | kMbIconInformation); }
+void CWinApp::OnHelp() {
+    AfxMessageBox(AFX_IDS_NO_HELP_FILE, kMbOk | kMbIconInformation);
+}
 
 }  // namespace zub

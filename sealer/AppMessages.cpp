@@ -25,7 +25,9 @@ void ShowLimitMessage(UINT textId, UINT type, int bytes, int characters) {
     AfxMessageBox(text.GetText(), type);
 }
 
-void ReportFileNotFound(const char* path) { ShowMessageWith(IDS_FILE_NOT_FOUND, kMbIconError, path); }
+void ReportFileNotFound(const char* path) {
+    ShowMessageWith(IDS_FILE_NOT_FOUND, kMbIconError, path);
+}
 
 void ReportResourceError(const StubImage& image) {
     MString pattern, text;
@@ -45,10 +47,12 @@ void ReportArgumentTooLong(int index) {
 void ReportFieldCheck(FieldCheck check, const EncryptDlgValues& values) {
     switch (check) {
         case kFieldPasswordTooShort:
-            ShowLimitMessage(IDS_PASSWORD_TOO_SHORT, kMbIconExclamation, kMinPhraseLength, kMinPhraseLength / 2);
+            ShowLimitMessage(IDS_PASSWORD_TOO_SHORT, kMbIconExclamation, kMinPhraseLength,
+                             kMinPhraseLength / 2);
             break;
         case kFieldPasswordTooLong:
-            ShowLimitMessage(IDS_PASSWORD_TOO_LONG, kMbIconExclamation, kMaxPhraseLength, kMaxPhraseLength / 2);
+            ShowLimitMessage(IDS_PASSWORD_TOO_LONG, kMbIconExclamation, kMaxPhraseLength,
+                             kMaxPhraseLength / 2);
             break;
         case kFieldHintTooLong:
             ShowLimitMessage(IDS_HINT_TOO_LONG, kMbIconExclamation, kMaxHintLength, kMaxHintLength / 2);

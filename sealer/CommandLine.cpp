@@ -7,9 +7,13 @@ namespace zub {
 
 namespace {
 
-bool IsLeadByte(unsigned char c) { return (c >= 0x80 && c <= 0x9F) || c >= 0xE0; }
+bool IsLeadByte(unsigned char c) {
+    return (c >= 0x80 && c <= 0x9F) || c >= 0xE0;
+}
 
-bool IsEscapable(char c) { return c == '"' || c == '\\'; }
+bool IsEscapable(char c) {
+    return c == '"' || c == '\\';
+}
 
 // One token being gathered. The buffer may hold a password phrase, so it is
 // wiped when the gatherer goes.

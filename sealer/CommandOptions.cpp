@@ -8,7 +8,9 @@ namespace zub {
 
 namespace {
 
-char ToUpperAscii(char c) { return (c >= 'a' && c <= 'z') ? (char)(c - 'a' + 'A') : c; }
+char ToUpperAscii(char c) {
+    return (c >= 'a' && c <= 'z') ? (char)(c - 'a' + 'A') : c;
+}
 
 // Whether text begins with keyword (upper case), regardless of case.
 bool StartsWith(const char* text, const char* keyword) {
@@ -20,9 +22,13 @@ bool StartsWith(const char* text, const char* keyword) {
 }
 
 // Only the first two bytes count, so "ONCE" is on as well.
-bool IsOn(const char* value) { return StartsWith(value, "ON"); }
+bool IsOn(const char* value) {
+    return StartsWith(value, "ON");
+}
 
-void SetBit(uint16_t& flags, uint16_t bit, bool on) { flags = on ? (uint16_t)(flags | bit) : (uint16_t)(flags & ~bit); }
+void SetBit(uint16_t& flags, uint16_t bit, bool on) {
+    flags = on ? (uint16_t)(flags | bit) : (uint16_t)(flags & ~bit);
+}
 
 // Moves text past keyword when it starts with it.
 bool TakeKeyword(const char*& text, const char* keyword) {

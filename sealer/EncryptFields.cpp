@@ -10,7 +10,9 @@ namespace zub {
 
 EncryptDlgValues::EncryptDlgValues() : m_nAction(-1), m_bHintPrefix(TRUE) {}
 
-EncryptDlgValues::~EncryptDlgValues() { WipeString(m_strPassword); }
+EncryptDlgValues::~EncryptDlgValues() {
+    WipeString(m_strPassword);
+}
 
 void WipeString(MString& text) {
     // The buffer is the string's own heap block; only the const view is public.

@@ -19,8 +19,8 @@ public:
     MString m_strFile;
     MString m_strPassword;
     MString m_strHint;
-    int m_nAction;        // index of the after-decryption choice; -1 for none
-    BOOL m_bHintPrefix;   // lead the hint with the fixed prefix line
+    int m_nAction;       // index of the after-decryption choice; -1 for none
+    BOOL m_bHintPrefix;  // lead the hint with the fixed prefix line
 
     EncryptDlgValues(const EncryptDlgValues&) = delete;
     EncryptDlgValues& operator=(const EncryptDlgValues&) = delete;

@@ -24,7 +24,9 @@ static const CommandEntry commandMap[] = {
     {0, 0},
 };
 
-const CommandEntry* CEncrypterApp::GetCommandMap() const { return commandMap; }
+const CommandEntry* CEncrypterApp::GetCommandMap() const {
+    return commandMap;
+}
 
 BOOL CEncrypterApp::InitInstance() {
     // Dialog controls need no switch for their three-dimensional look: the
@@ -61,10 +63,12 @@ void CEncrypterApp::ReadToken(int index) {
 void CEncrypterApp::AcceptPassword(const MString& token) {
     switch (CheckPhraseLength(token.GetLength())) {
         case kPhraseTooShort:
-            ShowLimitMessage(IDS_PASSWORD_TOO_SHORT, kMbIconExclamation, kMinPhraseLength, kMinPhraseLength / 2);
+            ShowLimitMessage(IDS_PASSWORD_TOO_SHORT, kMbIconExclamation, kMinPhraseLength,
+                             kMinPhraseLength / 2);
             break;
         case kPhraseTooLong:
-            ShowLimitMessage(IDS_PASSWORD_TOO_LONG, kMbIconExclamation, kMaxPhraseLength, kMaxPhraseLength / 2);
+            ShowLimitMessage(IDS_PASSWORD_TOO_LONG, kMbIconExclamation, kMaxPhraseLength,
+                             kMaxPhraseLength / 2);
             break;
         case kPhraseAccepted:
             m_engine.SetPassword(token.GetText());
@@ -103,7 +107,9 @@ BOOL CEncrypterApp::SetInputFile(const char* path) {
     return TRUE;
 }
 
-void CEncrypterApp::ReportFileNotFound(const char* path) { zub::ReportFileNotFound(path); }
+void CEncrypterApp::ReportFileNotFound(const char* path) {
+    zub::ReportFileNotFound(path);
+}
 
 BOOL CEncrypterApp::RunDialog() {
     EncryptDlgValues values;

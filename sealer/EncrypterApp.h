@@ -52,7 +52,8 @@ private:
     void StoreHint(const char* hint, bool withPrefix);
     bool ChooseOutputPath(MString& output);
     bool CheckSealedSize(const char* input);
-    int WriteSealedFile(const char* input, const char* output, const StubImage& stub, ProgressIndicator& progress);
+    int WriteSealedFile(const char* input, const char* output, const StubImage& stub,
+                        ProgressIndicator& progress);
 
     CipherEngine& m_engine;
 };

@@ -13,11 +13,15 @@ const int kCreateFlags = OpenCreate | DenyReadWrite | OpenWrite;
 // The same access and sharing without truncating: a test that changes nothing.
 const int kReplaceTestFlags = DenyReadWrite | OpenWrite;
 
-const char* OperationWord(int cause) { return cause == CauseOpen ? "open" : "write"; }
+const char* OperationWord(int cause) {
+    return cause == CauseOpen ? "open" : "write";
+}
 
 }  // namespace
 
-SealedOutput::SealedOutput(const char* target) : m_written(0), m_committed(false) { m_target.Assign(target); }
+SealedOutput::SealedOutput(const char* target) : m_written(0), m_committed(false) {
+    m_target.Assign(target);
+}
 
 SealedOutput::~SealedOutput() {
     m_stream.Close();

@@ -12,9 +12,15 @@ namespace zub {
 static HINSTANCE theInstance = 0;
 static HWND theModalOwner = 0;
 
-HINSTANCE AfxGetInstanceHandle() { return theInstance; }
-HWND AfxGetModalOwner() { return theModalOwner; }
-void AfxSetModalOwner(HWND window) { theModalOwner = window; }
+HINSTANCE AfxGetInstanceHandle() {
+    return theInstance;
+}
+HWND AfxGetModalOwner() {
+    return theModalOwner;
+}
+void AfxSetModalOwner(HWND window) {
+    theModalOwner = window;
+}
 
 // The program's file name without directory and extension.
 static const char* DefaultTitle() {
@@ -76,4 +82,6 @@ static int RunApplication(HINSTANCE instance, const char* commandLine) {
 
 }  // namespace zub
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) { return zub::RunApplication(instance, GetCommandLineA()); }
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    return zub::RunApplication(instance, GetCommandLineA());
+}

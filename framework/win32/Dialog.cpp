@@ -19,8 +19,8 @@ CDialog::~CDialog() {
 INT_PTR CDialog::DoModal() {
     m_bModal = true;
     m_hPreviousOwner = AfxGetModalOwner();
-    INT_PTR result = DialogBoxParamA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(m_nIDTemplate), m_hPreviousOwner,
-                                     DialogProc, (LPARAM)this);
+    INT_PTR result = DialogBoxParamA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(m_nIDTemplate),
+                                     m_hPreviousOwner, DialogProc, (LPARAM)this);
     AfxSetModalOwner(m_hPreviousOwner);
     m_bModal = false;
     RaisePending();
@@ -34,7 +34,9 @@ BOOL CDialog::Create() {
     return m_hWnd != 0;
 }
 
-BOOL CDialog::DestroyWindow() { return m_hWnd ? ::DestroyWindow(m_hWnd) : FALSE; }
+BOOL CDialog::DestroyWindow() {
+    return m_hWnd ? ::DestroyWindow(m_hWnd) : FALSE;
+}
 
 void CDialog::EndDialog(int result) {
     if (m_bModal)
@@ -75,9 +77,13 @@ void CDialog::OnOK() {
         EndDialog(IDOK);
 }
 
-void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+void CDialog::OnCancel() {
+    EndDialog(IDCANCEL);
+}
 
-BOOL CDialog::OnWndMsg(UINT, WPARAM, LPARAM, INT_PTR*) { return FALSE; }
+BOOL CDialog::OnWndMsg(UINT, WPARAM, LPARAM, INT_PTR*) {
+    return FALSE;
+}
 
 // Items come as pairs of control id and string-table id, ended by 0.
 void CDialog::ExecuteDlgInit() {

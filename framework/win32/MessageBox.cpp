@@ -4,8 +4,9 @@
 
 namespace zub {
 
-static_assert(kMbYesNo == MB_YESNO && kMbIconError == MB_ICONERROR && kMbIconExclamation == MB_ICONEXCLAMATION &&
-                  kMbIconInformation == MB_ICONINFORMATION && kMbIconMask == MB_ICONMASK,
+static_assert(kMbYesNo == MB_YESNO && kMbIconError == MB_ICONERROR &&
+                  kMbIconExclamation == MB_ICONEXCLAMATION && kMbIconInformation == MB_ICONINFORMATION &&
+                  kMbIconMask == MB_ICONMASK,
               "message box types are the system's");
 static_assert(kIdOk == IDOK && kIdCancel == IDCANCEL && kIdYes == IDYES && kIdNo == IDNO,
               "answers are the system's");

@@ -6,7 +6,9 @@
 
 namespace zub {
 
-int AccessFile(const char* path, int mode) { return _access(path, mode) == 0 ? 0 : errno; }
+int AccessFile(const char* path, int mode) {
+    return _access(path, mode) == 0 ? 0 : errno;
+}
 
 bool QueryFileSize(const char* path, uint64_t& size) {
     WIN32_FILE_ATTRIBUTE_DATA data;
@@ -40,6 +42,8 @@ bool MoveIntoPlace(const char* source, const char* target) {
     return MoveFileExA(source, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
-void DeleteFileQuietly(const char* path) { DeleteFileA(path); }
+void DeleteFileQuietly(const char* path) {
+    DeleteFileA(path);
+}
 
 }  // namespace zub

@@ -20,7 +20,9 @@ BOOL CProgressDlg::DestroyWindow() {
 
 ProgressIndicator::ProgressIndicator() : m_window(0) {}
 
-ProgressIndicator::~ProgressIndicator() { Close(); }
+ProgressIndicator::~ProgressIndicator() {
+    Close();
+}
 
 void ProgressIndicator::Show() {
     if (m_window)

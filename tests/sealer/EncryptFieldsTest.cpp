@@ -1,8 +1,7 @@
 // The dialog's checks in their order, the phrase limits, and the
 // after-decryption choice as trailer flags.
-#include <gtest/gtest.h>
-
 #include <errno.h>
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -73,8 +72,11 @@ TEST(CheckPhraseLength, Boundaries) {
     struct {
         int length;
         PhraseCheck expected;
-    } cases[] = {{0, kPhraseTooShort},   {7, kPhraseTooShort},    {8, kPhraseAccepted},
-                 {4096, kPhraseAccepted}, {4097, kPhraseTooLong}};
+    } cases[] = {{0, kPhraseTooShort},
+                 {7, kPhraseTooShort},
+                 {8, kPhraseAccepted},
+                 {4096, kPhraseAccepted},
+                 {4097, kPhraseTooLong}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.length);
         EXPECT_EQ(c.expected, CheckPhraseLength(c.length));

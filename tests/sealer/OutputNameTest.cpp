@@ -2,7 +2,6 @@
 // case becomes "(ZUB).EXE", and names too long for the 260-byte buffer are
 // refused.
 #include <gtest/gtest.h>
-
 #include <string.h>
 
 #include <string>
@@ -51,14 +50,14 @@ TEST(MakeOutputName, RefusesWhatDoesNotFitTheBuffer) {
         std::string input;
         bool fits;
     } cases[] = {
-        {std::string(255, 'a'), true},                    // + ".EXE" = 259
-        {std::string(256, 'a'), false},                   // 260
-        {std::string(255, 'a') + ".txt", true},           // stem 255 + ".EXE"
+        {std::string(255, 'a'), true},           // + ".EXE" = 259
+        {std::string(256, 'a'), false},          // 260
+        {std::string(255, 'a') + ".txt", true},  // stem 255 + ".EXE"
         {std::string(256, 'a') + ".txt", false},
-        {std::string(250, 'a') + ".exe", true},           // 250 + "(ZUB).EXE" = 259
+        {std::string(250, 'a') + ".exe", true},  // 250 + "(ZUB).EXE" = 259
         {std::string(251, 'a') + ".exe", false},
         {std::string(255, 'a') + "." + std::string(200, 'x'), true},  // the extension goes
-        {std::string(600, 'a'), false},                   // as long as a resolved name can be
+        {std::string(600, 'a'), false},                               // as long as a resolved name can be
     };
     for (const LimitCase& c : cases) {
         SCOPED_TRACE(c.input.size());

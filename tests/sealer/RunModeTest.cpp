@@ -34,7 +34,9 @@ TEST(DecideRunMode, FromThePasswordRecord) {
     }
 }
 
-TEST(DecideRunMode, MissingRecordMeansDialog) { EXPECT_EQ(kRunFromDialog, DecideRunMode(nullptr)); }
+TEST(DecideRunMode, MissingRecordMeansDialog) {
+    EXPECT_EQ(kRunFromDialog, DecideRunMode(nullptr));
+}
 
 }  // namespace
 }  // namespace zub

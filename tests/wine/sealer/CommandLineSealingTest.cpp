@@ -11,7 +11,9 @@ namespace {
 const long long kInputTime = 1588748889;  // 2020-05-06 07:08:09 UTC
 const uint64_t kUnixEpochAsFileTime = 116444736000000000ull;
 
-uint64_t FileTimeOf(long long unixSeconds) { return kUnixEpochAsFileTime + (uint64_t)unixSeconds * 10000000ull; }
+uint64_t FileTimeOf(long long unixSeconds) {
+    return kUnixEpochAsFileTime + (uint64_t)unixSeconds * 10000000ull;
+}
 
 const std::string kHintPrefix = u8"パスワード文のヒント：\r\n";
 
@@ -26,7 +28,8 @@ TEST_F(CommandLineSealing, SealsNextToTheInputWithoutAnyWindow) {
 
     SealedContents sealed = Sealed("report.EXE", "open sesame");
     ASSERT_TRUE(sealed.valid);
-    EXPECT_TRUE(sealed.stub == ReadFileBytes(ZUB_STUB_PATH)) << "the file must begin with the stub image itself";
+    EXPECT_TRUE(sealed.stub == ReadFileBytes(ZUB_STUB_PATH))
+        << "the file must begin with the stub image itself";
     EXPECT_EQ("report.txt", sealed.name);
     EXPECT_FALSE(sealed.hint.has_value());
     EXPECT_EQ(zub::kRunAfterDecrypt | zub::kAskBeforeRun, sealed.trailer.flags);

@@ -19,7 +19,9 @@ std::string Repeat(const std::string& text, int times) {
 
 class EncryptDialog : public SealerScenario {
 protected:
-    void Select(int id, int index) { ASSERT_EQ("ok", driver->Ask("select " + std::to_string(id) + " " + std::to_string(index))); }
+    void Select(int id, int index) {
+        ASSERT_EQ("ok", driver->Ask("select " + std::to_string(id) + " " + std::to_string(index)));
+    }
     void Click(int id) { ASSERT_EQ("ok", driver->Ask("click " + std::to_string(id))); }
     void SystemCommand(int command) { ASSERT_EQ("ok", driver->Ask("syscommand " + std::to_string(command))); }
 };
@@ -39,17 +41,18 @@ struct CheckRow {
 TEST_F(EncryptDialog, ChecksShowTheirMessageAndKeepTheDialog) {
     WriteInput("report.txt", PatternBytes(10));
     const CheckRow rows[] = {
-        {"7-byte phrase", "1234567", "report.txt", "", u8"パスワードが短すぎます。\n8文字(日本語4文字)以上入力してください。",
-         BoxIcon::Exclamation},
-        {"phrase over the box limit", std::string(1025, 'p'), "report.txt", "", u8"1024 文字以内で入力してください。",
-         BoxIcon::Exclamation},
+        {"7-byte phrase", "1234567", "report.txt", "",
+         u8"パスワードが短すぎます。\n8文字(日本語4文字)以上入力してください。", BoxIcon::Exclamation},
+        {"phrase over the box limit", std::string(1025, 'p'), "report.txt", "",
+         u8"1024 文字以内で入力してください。", BoxIcon::Exclamation},
         // 513 Japanese characters are 1026 bytes: the limit counts bytes.
         {"Japanese phrase over the box limit", Repeat(u8"あ", 513), "report.txt", "",
          u8"1024 文字以内で入力してください。", BoxIcon::Exclamation},
         {"hint over 4096 bytes", "password", "report.txt", std::string(4097, 'h'),
          u8"ヒントが長すぎます。\n4096文字(日本語2048文字)までです。", BoxIcon::Exclamation},
         {"no file", "password", "", "", u8"暗号化するファイルを指定してください。", BoxIcon::Exclamation},
-        {"missing file", "password", "missing.txt", "", FileNotFoundText(WinPath("missing.txt")), BoxIcon::Error},
+        {"missing file", "password", "missing.txt", "", FileNotFoundText(WinPath("missing.txt")),
+         BoxIcon::Error},
     };
     StartSealer({});
     ExpectEncryptDialog();
@@ -81,8 +84,10 @@ struct ChoiceRow {
 TEST_F(EncryptDialog, ChoicesEndUpInTheSealedFile) {
     const ChoiceRow rows[] = {
         {0, "", true, 0, std::nullopt},
-        {1, u8"机の引き出し", true, zub::kRunAfterDecrypt | zub::kAskBeforeRun, kHintPrefix + u8"机の引き出し"},
-        {2, "first line\r\nsecond line", false, zub::kRunAfterDecrypt, std::string("first line\r\nsecond line")},
+        {1, u8"机の引き出し", true, zub::kRunAfterDecrypt | zub::kAskBeforeRun,
+         kHintPrefix + u8"机の引き出し"},
+        {2, "first line\r\nsecond line", false, zub::kRunAfterDecrypt,
+         std::string("first line\r\nsecond line")},
     };
     Bytes content = PatternBytes(66000);
     WriteInput("report.txt", content);

@@ -32,7 +32,8 @@ TEST_F(ExistingOutput, NoThenCancelWritesNothingAndSaysNothing) {
     Answer(7);
     ASSERT_TRUE(driver->Find(kSaveAsTitle));
     Snap("save-as");
-    EXPECT_EQ("report.EXE", driver->Text(kSaveAsFileName).substr(driver->Text(kSaveAsFileName).rfind('\\') + 1));
+    EXPECT_EQ("report.EXE",
+              driver->Text(kSaveAsFileName).substr(driver->Text(kSaveAsFileName).rfind('\\') + 1));
     driver->Press(2);
     ExpectSealerEnds();
     EXPECT_TRUE(ReadWork("report.EXE") == previous);

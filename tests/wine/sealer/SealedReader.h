@@ -11,11 +11,11 @@
 namespace zubtest {
 
 struct SealedContents {
-    bool valid = false;          // trailer magic and regions in order
+    bool valid = false;  // trailer magic and regions in order
     zub::Trailer trailer = {};
-    std::string name;            // CP932, as stored
+    std::string name;                 // CP932, as stored
     std::optional<std::string> hint;  // CP932; none without a hint block
-    Bytes stub;                  // everything before the payload
+    Bytes stub;                       // everything before the payload
     std::optional<Bytes> content;     // none when the phrase fails a chunk
 };
 

@@ -21,20 +21,30 @@ static const int kBoxIconControl = 1088;
 
 const char* IconName(BoxIcon icon) {
     switch (icon) {
-        case BoxIcon::None: return "none";
-        case BoxIcon::Error: return "error";
-        case BoxIcon::Exclamation: return "exclamation";
-        case BoxIcon::Information: return "information";
+        case BoxIcon::None:
+            return "none";
+        case BoxIcon::Error:
+            return "error";
+        case BoxIcon::Exclamation:
+            return "exclamation";
+        case BoxIcon::Information:
+            return "information";
     }
     return "?";
 }
 
-std::string FileNotFoundText(const std::string& path) { return u8"指定されたファイル\n" + path + u8"\nが見つかりません。"; }
-std::string CannotReadText(const std::string& path) { return u8"ファイル\n" + path + u8"\nを読みこめません。"; }
+std::string FileNotFoundText(const std::string& path) {
+    return u8"指定されたファイル\n" + path + u8"\nが見つかりません。";
+}
+std::string CannotReadText(const std::string& path) {
+    return u8"ファイル\n" + path + u8"\nを読みこめません。";
+}
 std::string OverwriteText(const std::string& path) {
     return u8"作成するファイル\n" + path + u8"\nは既に存在します。上書きしてよろしいですか？";
 }
-std::string SealedText(const std::string& path) { return u8"暗号ファイル\n" + path + u8"\nを作成しました。"; }
+std::string SealedText(const std::string& path) {
+    return u8"暗号ファイル\n" + path + u8"\nを作成しました。";
+}
 
 static void Require(bool condition, const std::string& what) {
     if (!condition)
@@ -46,8 +56,10 @@ void SealerScenario::SetUp() {
     name_ = std::string(info->test_suite_name()) + "." + info->name();
     std::replace(name_.begin(), name_.end(), '/', '_');
     work_ = std::string(ZUB_SEALER_WORK_DIR) + "/" + name_;
-    std::string reset = "chattr -R -i '" + work_ + "' 2>/dev/null; chmod -R u+w '" + work_ + "' 2>/dev/null; rm -rf '" + work_ + "' && mkdir -p '" + work_ +
-                        "' '" ZUB_SEALER_SCREENSHOT_DIR "' && rm -f '" ZUB_SEALER_SCREENSHOT_DIR "/" + name_ + "'-*.png";
+    std::string reset = "chattr -R -i '" + work_ + "' 2>/dev/null; chmod -R u+w '" + work_ +
+                        "' 2>/dev/null; rm -rf '" + work_ + "' && mkdir -p '" + work_ +
+                        "' '" ZUB_SEALER_SCREENSHOT_DIR "' && rm -f '" ZUB_SEALER_SCREENSHOT_DIR "/" + name_ +
+                        "'-*.png";
     ASSERT_EQ(system(reset.c_str()), 0);
     driver = std::make_unique<StubDriver>(WorkPath("driver.log"));
 }
@@ -143,7 +155,8 @@ void SealerScenario::ExpectNoBox(int milliseconds) {
 void SealerScenario::Snap(const std::string& state) {
     char number[16];
     snprintf(number, sizeof number, "%02d", ++shots_);
-    SaveScreenshot(std::string(ZUB_SEALER_SCREENSHOT_DIR) + "/" + name_ + "-" + number + "-" + state + ".png");
+    SaveScreenshot(std::string(ZUB_SEALER_SCREENSHOT_DIR) + "/" + name_ + "-" + number + "-" + state +
+                   ".png");
 }
 
 // The message box icons differ in colour: red for errors, yellow or orange

@@ -10,8 +10,12 @@
 namespace zubtest {
 namespace {
 
-std::string OpenErrorText(const std::string& path) { return "open Error : " + path; }
-std::string WriteErrorText(const std::string& path) { return "write Error : " + path; }
+std::string OpenErrorText(const std::string& path) {
+    return "open Error : " + path;
+}
+std::string WriteErrorText(const std::string& path) {
+    return "write Error : " + path;
+}
 
 class SealingFault : public SealerScenario {
 protected:
@@ -72,7 +76,8 @@ TEST_F(SealingFault, FolderInTheOutputsPlace) {
 TEST_F(SealingFault, InputTooLargeForTheFormat) {
     ASSERT_EQ(0, system(("truncate -s 2G '" + WorkPath("huge.bin") + "'").c_str()));  // sparse
     StartSealer({"huge.bin", "password"});
-    ExpectBox(u8"ファイル\n" + WinPath("huge.bin") + u8"\nは大きすぎるため暗号化できません。\n2GB未満のファイルを指定してください。",
+    ExpectBox(u8"ファイル\n" + WinPath("huge.bin") +
+                  u8"\nは大きすぎるため暗号化できません。\n2GB未満のファイルを指定してください。",
               BoxIcon::Error);
     Answer(1);
     ExpectSealerEnds();
@@ -111,8 +116,9 @@ protected:
     }
     // Leaves this many bytes of the file system free.
     void FillUpTo(size_t freeBytes) {
-        std::string command = "dd if=/dev/zero of='" + disk + "/filler' bs=4096 count=" +
-                              std::to_string((65536 - freeBytes) / 4096) + " 2>/dev/null";
+        std::string command = "dd if=/dev/zero of='" + disk +
+                              "/filler' bs=4096 count=" + std::to_string((65536 - freeBytes) / 4096) +
+                              " 2>/dev/null";
         ASSERT_EQ(0, system(command.c_str()));
     }
     std::vector<std::string> DiskFiles() const {

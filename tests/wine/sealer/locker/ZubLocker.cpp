@@ -8,7 +8,8 @@
 int wmain(int argc, wchar_t** argv) {
     if (argc != 2)
         return 2;
-    HANDLE file = CreateFileW(argv[1], GENERIC_READ | GENERIC_WRITE, 0, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+    HANDLE file = CreateFileW(argv[1], GENERIC_READ | GENERIC_WRITE, 0, NULL, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, NULL);
     HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
     DWORD count;
     if (file == INVALID_HANDLE_VALUE) {

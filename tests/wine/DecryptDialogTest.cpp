@@ -68,6 +68,29 @@ TEST_F(DecryptDialog, EmptySavePathIsRefused) {
     Cancel();
 }
 
+// The Save As browser starts from the stored save path, not from text typed
+// into the field since, and puts the chosen path into the field.
+TEST_F(DecryptDialog, BrowseStartsFromTheStoredPath) {
+    const int kFileNameField = 1148;  // the Save As dialog's file name
+    Launch(WriteSealed(PatternBytes(10), Spec(kPhrase, "a.txt")));
+    ExpectDialog();
+    driver->SetText(1001, WinPath("typed.txt"));
+    driver->Press(1002);
+    ASSERT_TRUE(driver->Find(u8"名前を付けて保存"));
+    Snap("browse");
+    EXPECT_EQ(driver->Text(kFileNameField), "a.txt");
+    driver->SetText(kFileNameField, WinPath("chosen.bin"));
+    driver->Press(1);
+    EXPECT_TRUE(driver->Gone());
+    ExpectDialog("browsed");
+    EXPECT_EQ(driver->Text(1001), WinPath("chosen.bin"));
+    Submit(kPhrase);
+    EXPECT_EQ(ExpectBox("saved").text, Saved("chosen.bin"));
+    Answer(1);
+    ExpectStubEnds();
+    EXPECT_TRUE(ReadFileBytes(WorkPath("chosen.bin")) == PatternBytes(10));
+}
+
 class OverwriteQuestion : public DecryptDialog {
 protected:
     void Ask() {

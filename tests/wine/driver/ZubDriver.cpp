@@ -12,7 +12,9 @@
 //                        message box it opens does not block the driver)
 //   rect <id>            screen rectangle and visibility of a control, id 0
 //                        for the current window: "ok left top right bottom visible"
-//   client               client size of the current window: "ok width height"
+//   client               client area of the current window: "ok width height left top"
+//   windows              visible top-level windows: "ok class:title|class:title..."
+//   children             controls of the current window: "ok id:class:text|..."
 //   select <id> <index>  select an item of a combo box (posted notification)
 //   click <id>           click a control itself, as a check box wants (posted)
 //   syscommand <cmd>     choose a system menu command of the current window (posted)
@@ -236,6 +238,31 @@ std::string SystemCommand(int command) {
     return "ok";
 }
 
+std::string Windows() {
+    std::string list;
+    for (HWND window : TopLevelWindows())
+        list += (list.empty() ? "" : "|") + ToUtf8(ClassOf(window)) + ":" + ToUtf8(WindowText(window));
+    return "ok " + Escape(list);
+}
+
+BOOL CALLBACK CollectChild(HWND window, LPARAM list) {
+    ((std::vector<HWND>*)list)->push_back(window);
+    return TRUE;
+}
+
+std::string Children() {
+    if (!current || !IsWindow(current))
+        return "error no window";
+    std::vector<HWND> children;
+    EnumChildWindows(current, CollectChild, (LPARAM)&children);
+    std::string list;
+    for (HWND child : children) {
+        list += (list.empty() ? "" : "|") + std::to_string(GetDlgCtrlID(child)) + ":" + ToUtf8(ClassOf(child)) + ":" +
+                ToUtf8(WindowText(child));
+    }
+    return "ok " + Escape(list);
+}
+
 std::string Run(const std::string& line) {
     size_t space = line.find(' ');
     std::string verb = line.substr(0, space);
@@ -260,6 +287,10 @@ std::string Run(const std::string& line) {
         return Rect(number);
     if (verb == "client")
         return Client();
+    if (verb == "windows")
+        return Windows();
+    if (verb == "children")
+        return Children();
     if (verb == "select")
         return Select(number, atoi(tail.c_str()));
     if (verb == "click")

@@ -12,7 +12,9 @@ const char* ExtensionOf(const char* displayName) {
     return strrchr(displayName, '.');
 }
 
-static char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? (char)(c - 'a' + 'A') : c; }
+static char AsciiUpper(char c) {
+    return (c >= 'a' && c <= 'z') ? (char)(c - 'a' + 'A') : c;
+}
 
 bool IsExeExtension(const char* extension) {
     static const char kExe[] = ".EXE";

@@ -22,6 +22,8 @@ const char* DisplayNameOf(const char* path) {
     return name;
 }
 
-uint32_t DirectoryLength(const char* path) { return (uint32_t)(AfterLastSeparator(path, "\\/:") - path); }
+uint32_t DirectoryLength(const char* path) {
+    return (uint32_t)(AfterLastSeparator(path, "\\/:") - path);
+}
 
 }  // namespace zub

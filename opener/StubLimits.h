@@ -5,7 +5,7 @@
 
 namespace zub {
 
-const uint32_t kPathBuffer = 520;          // save path, module path, browse buffer, application
+const uint32_t kPathBuffer = 520;           // save path, module path, browse buffer, application
 const uint32_t kPhraseControlLimit = 4096;  // bytes read from the phrase control, terminator included
 const uint32_t kMinPhraseBytes = 8;
 const uint32_t kErrorNumberBuffer = 256;

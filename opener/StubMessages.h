@@ -25,7 +25,8 @@ const char kAskOverwrite[] = "保存ファイルはすでに存在します。\n
 const char kSavedCaption[] = "暗号解除成功";
 const char kSaved[] = ZUB_SAVED_TEXT;
 const char kSavedAskRun[] = ZUB_SAVED_TEXT "\nこのファイルを実行しますか?";
-const char kSavedAskOpenWith[] = ZUB_SAVED_TEXT "\nこのファイルを関連するアプリケーション\n[%s] から実行しますか?";
+const char kSavedAskOpenWith[] =
+    ZUB_SAVED_TEXT "\nこのファイルを関連するアプリケーション\n[%s] から実行しますか?";
 #undef ZUB_SAVED_TEXT
 
 }  // namespace zub

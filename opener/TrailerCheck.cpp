@@ -14,6 +14,8 @@ TrailerVerdict CheckTrailer(const Trailer& trailer, uint64_t fileSize) {
     return kTrailerSound;
 }
 
-bool PayloadReadable(const Trailer& trailer, uint64_t fileSize) { return PayloadRegionValid(trailer, fileSize); }
+bool PayloadReadable(const Trailer& trailer, uint64_t fileSize) {
+    return PayloadRegionValid(trailer, fileSize);
+}
 
 }  // namespace zub

@@ -12,9 +12,9 @@ namespace zub {
 
 enum TrailerVerdict {
     kTrailerSound = 0,
-    kTrailerMissing = 1,     // no magic: not a sealed file, or damaged at its end
-    kNameOutsideFile = 51,   // the start-up code of a failed seek to the name block
-    kHintOutsideFile = 61,   // the same for the hint block
+    kTrailerMissing = 1,    // no magic: not a sealed file, or damaged at its end
+    kNameOutsideFile = 51,  // the start-up code of a failed seek to the name block
+    kHintOutsideFile = 61,  // the same for the hint block
 };
 
 // The name and hint regions; the payload is checked when a run starts.

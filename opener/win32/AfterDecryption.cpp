@@ -1,7 +1,9 @@
 #include "AfterDecryption.h"
 
-#include <windows.h>
+// clang-format off
+#include <windows.h>  // before the shell's header, which needs its types
 #include <shellapi.h>
+// clang-format on
 
 #include "opener/AfterDecryptionPlan.h"
 #include "opener/PathParts.h"
@@ -10,7 +12,9 @@
 
 namespace zub {
 
-void RunFile(const char* path) { ShellExecuteA(NULL, NULL, path, NULL, "", SW_SHOWNORMAL); }
+void RunFile(const char* path) {
+    ShellExecuteA(NULL, NULL, path, NULL, "", SW_SHOWNORMAL);
+}
 
 void ShowSavedMessage(const char* displayName) {
     char text[kMessageBuffer];

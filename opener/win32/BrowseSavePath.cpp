@@ -1,8 +1,10 @@
-#include "DecryptDialog.h"  // windows.h before commdlg.h
-
+// clang-format off
+#include <windows.h>  // before the dialog library's header, which needs its types
 #include <commdlg.h>
+// clang-format on
 #include <string.h>
 
+#include "DecryptDialog.h"
 #include "StubContext.h"
 #include "opener/StubLimits.h"
 
@@ -22,8 +24,8 @@ bool BrowseSavePath(HWND owner) {
     request.hwndOwner = owner;
     request.lpstrFile = chosen;
     request.nMaxFile = kPathBuffer;
-    request.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOREADONLYRETURN | OFN_EXPLORER | OFN_LONGNAMES |
-                    OFN_ENABLESIZING;
+    request.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOREADONLYRETURN | OFN_EXPLORER |
+                    OFN_LONGNAMES | OFN_ENABLESIZING;
     if (!GetSaveFileNameA(&request))
         return false;
     lstrcpynA(stub.savePath, chosen, kPathBuffer);

@@ -52,7 +52,8 @@ static void Confirm(HWND dialog) {
         MessageBoxA(dialog, kNoSavePath, NULL, MB_OK);
         return;
     }
-    if (FileExists(stub.savePath) && MessageBoxA(dialog, kAskOverwrite, NULL, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+    if (FileExists(stub.savePath) &&
+        MessageBoxA(dialog, kAskOverwrite, NULL, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return;
     EndDialog(dialog, 1);
 }

@@ -72,8 +72,8 @@ bool StubContext::DecryptFile() {
         ShowErrorText(kCannotOpen, savePath);
         return false;
     }
-    HANDLE output =
-        CreateFileA(temporary, GENERIC_WRITE, FILE_SHARE_READ, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+    HANDLE output = CreateFileA(temporary, GENERIC_WRITE, FILE_SHARE_READ, NULL, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, NULL);
     if (output == INVALID_HANDLE_VALUE) {
         DeleteFileA(temporary);
         ShowErrorText(kCannotOpen, savePath);

@@ -11,7 +11,8 @@ bool TargetWritable(const char* target) {
     // Said outright rather than left to the open below, which a privileged
     // user could get past on some systems.
     DWORD attributes = GetFileAttributesA(target);
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)))
+    if (attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)))
         return false;
     // OPEN_ALWAYS neither truncates an existing file nor fails on a missing
     // one, and asks for the same access the restored file needs.

@@ -1,7 +1,8 @@
 #include "StubContext.h"
 
-#include <new>
 #include <stdlib.h>
+
+#include <new>
 
 #include "opener/StubLimits.h"
 
@@ -43,10 +44,16 @@ void StubContext::ShowErrorText(const char* format, const char* argument) {
 // Static storage for the context; the placement below is its only construction.
 alignas(StubContext) static unsigned char contextStorage[sizeof(StubContext)];
 
-StubContext& Stub() { return *reinterpret_cast<StubContext*>(contextStorage); }
+StubContext& Stub() {
+    return *reinterpret_cast<StubContext*>(contextStorage);
+}
 
-void ConstructStub() { new (contextStorage) StubContext(); }
+void ConstructStub() {
+    new (contextStorage) StubContext();
+}
 
-void DestroyStub() { Stub().~StubContext(); }
+void DestroyStub() {
+    Stub().~StubContext();
+}
 
 }  // namespace zub

@@ -13,7 +13,8 @@ using namespace zub;
 // Shows the decryption dialog until a run succeeds or the user gives up.
 static void RunDialogLoop(StubContext& stub) {
     for (;;) {
-        INT_PTR result = DialogBoxParamA(stub.instance, MAKEINTRESOURCEA(IDD_DECRYPT), NULL, DecryptDlgProc, 0);
+        INT_PTR result =
+            DialogBoxParamA(stub.instance, MAKEINTRESOURCEA(IDD_DECRYPT), NULL, DecryptDlgProc, 0);
         if (result != 1)
             return;
         if (stub.DecryptFile()) {
@@ -31,4 +32,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     return 0;
 }
 
-extern "C" void StubEntry() { ExitProcess((UINT)WinMain(GetModuleHandleA(NULL), NULL, NULL, SW_SHOWDEFAULT)); }
+extern "C" void StubEntry() {
+    ExitProcess((UINT)WinMain(GetModuleHandleA(NULL), NULL, NULL, SW_SHOWDEFAULT));
+}

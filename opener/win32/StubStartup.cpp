@@ -52,8 +52,8 @@ bool StubContext::OpenSelf() {
     if (length == 0 || length >= kPathBuffer || !filePart)
         return FailStartup(kCodeFullPath);
     *filePart = 0;  // keep the directory with its trailing backslash
-    selfFile = CreateFileA(modulePath, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                           NULL);
+    selfFile = CreateFileA(modulePath, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, NULL);
     if (selfFile == INVALID_HANDLE_VALUE)
         return FailStartup(kCodeOpenSelf);
     return true;
@@ -61,7 +61,8 @@ bool StubContext::OpenSelf() {
 
 bool StubContext::ReadTrailer() {
     uint64_t size;
-    if (!SelfSize(size) || SetFilePointer(selfFile, -(LONG)kTrailerSize, NULL, FILE_END) == INVALID_SET_FILE_POINTER)
+    if (!SelfSize(size) ||
+        SetFilePointer(selfFile, -(LONG)kTrailerSize, NULL, FILE_END) == INVALID_SET_FILE_POINTER)
         return FailStartup(kCodeTrailerSeek);
     uint8_t raw[kTrailerSize];
     DWORD got = 0;

@@ -1,6 +1,6 @@
-#include "opener/AfterDecryptionPlan.h"
-
 #include <gtest/gtest.h>
+
+#include "opener/AfterDecryptionPlan.h"
 
 namespace zub {
 namespace {
@@ -13,24 +13,12 @@ TEST(AfterDecryptionPlan, FirstStepFromFlagsAndName) {
         const char* name;
         AfterAction expected;
     } cases[] = {
-        {0, "a.exe", kShowSaved},
-        {0, "a.doc", kShowSaved},
-        {2, "a.exe", kShowSaved},
-        {2, "a.doc", kShowSaved},
-        {3, "a.exe", kAskRun},
-        {3, "A.EXE", kAskRun},
-        {3, "a.ExE", kAskRun},
-        {3, "予定表.exe", kAskRun},
-        {3, "a.doc", kFindApplication},
-        {3, "a.ex", kFindApplication},
-        {3, "a.exe2", kFindApplication},
-        {3, "a.exe.txt", kFindApplication},
-        {3, "readme", kShowSaved},
-        {1, "a.exe", kRunAtOnce},
-        {1, "a.doc", kFindApplication},
-        {1, "readme", kShowSaved},
-        {0xFFFD, "a.exe", kRunAtOnce},
-        {0xFFFC, "a.exe", kShowSaved},
+        {0, "a.exe", kShowSaved},      {0, "a.doc", kShowSaved},        {2, "a.exe", kShowSaved},
+        {2, "a.doc", kShowSaved},      {3, "a.exe", kAskRun},           {3, "A.EXE", kAskRun},
+        {3, "a.ExE", kAskRun},         {3, "予定表.exe", kAskRun},      {3, "a.doc", kFindApplication},
+        {3, "a.ex", kFindApplication}, {3, "a.exe2", kFindApplication}, {3, "a.exe.txt", kFindApplication},
+        {3, "readme", kShowSaved},     {1, "a.exe", kRunAtOnce},        {1, "a.doc", kFindApplication},
+        {1, "readme", kShowSaved},     {0xFFFD, "a.exe", kRunAtOnce},   {0xFFFC, "a.exe", kShowSaved},
     };
     for (const auto& c : cases)
         EXPECT_EQ(PlanAfterDecryption(c.flags, c.name), c.expected) << c.flags << " " << c.name;

@@ -1,10 +1,9 @@
 // Paths are CP932: plain literals here are CP932 bytes (the build's execution
 // character set). 表 is 95 5C and ソ is 83 5C: their second byte is the
 // backslash, which must never count as a separator.
-#include "opener/PathParts.h"
-
 #include <gtest/gtest.h>
 
+#include "opener/PathParts.h"
 #include "opener/RevealedName.h"
 
 namespace zub {
@@ -40,8 +39,8 @@ TEST(PathParts, DirectoryLengthIncludesItsLastSeparator) {
         const char* path;
         uint32_t expected;
     } cases[] = {
-        {"C:\\dir\\a.txt", 7}, {"a.txt", 0},   {"C:a.txt", 2},   {"C:\\表.txt", 3},
-        {"dir/表", 4},          {"表\\x", 3},    {"C:\\", 3},     {"", 0},
+        {"C:\\dir\\a.txt", 7}, {"a.txt", 0}, {"C:a.txt", 2}, {"C:\\表.txt", 3},
+        {"dir/表", 4},         {"表\\x", 3}, {"C:\\", 3},    {"", 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(DirectoryLength(c.path), c.expected) << c.path;

@@ -73,12 +73,18 @@ std::string StringOrOrdinal(const Reader& r, size_t& at) {
         uint16_t ordinal = r.U16(at + 2);
         at += 4;
         switch (ordinal) {
-            case 0x80: return "BUTTON";
-            case 0x81: return "EDIT";
-            case 0x82: return "STATIC";
-            case 0x83: return "LISTBOX";
-            case 0x84: return "SCROLLBAR";
-            case 0x85: return "COMBOBOX";
+            case 0x80:
+                return "BUTTON";
+            case 0x81:
+                return "EDIT";
+            case 0x82:
+                return "STATIC";
+            case 0x83:
+                return "LISTBOX";
+            case 0x84:
+                return "SCROLLBAR";
+            case 0x85:
+                return "COMBOBOX";
         }
         return "#" + std::to_string(ordinal);
     }

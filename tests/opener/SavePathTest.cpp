@@ -1,9 +1,8 @@
-#include "opener/SavePath.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "opener/SavePath.h"
 #include "opener/StubLimits.h"
 
 namespace zub {

@@ -14,10 +14,10 @@ namespace {
 
 // Window and control styles, as the resource compiler writes them.
 const uint32_t WS_POPUP = 0x80000000, WS_CHILD = 0x40000000, WS_VISIBLE = 0x10000000, WS_CAPTION = 0x00C00000,
-               WS_BORDER = 0x00800000, WS_VSCROLL = 0x00200000, WS_SYSMENU = 0x00080000, WS_GROUP = 0x00020000,
-               WS_TABSTOP = 0x00010000, DS_MODALFRAME = 0x80, DS_SETFONT = 0x40, ES_MULTILINE = 0x4,
-               ES_AUTOVSCROLL = 0x40, ES_AUTOHSCROLL = 0x80, ES_READONLY = 0x800, ES_WANTRETURN = 0x1000,
-               BS_DEFPUSHBUTTON = 0x1, SS_CENTER = 0x1, SS_CENTERIMAGE = 0x200;
+               WS_BORDER = 0x00800000, WS_VSCROLL = 0x00200000, WS_SYSMENU = 0x00080000,
+               WS_GROUP = 0x00020000, WS_TABSTOP = 0x00010000, DS_MODALFRAME = 0x80, DS_SETFONT = 0x40,
+               ES_MULTILINE = 0x4, ES_AUTOVSCROLL = 0x40, ES_AUTOHSCROLL = 0x80, ES_READONLY = 0x800,
+               ES_WANTRETURN = 0x1000, BS_DEFPUSHBUTTON = 0x1, SS_CENTER = 0x1, SS_CENTERIMAGE = 0x200;
 const uint32_t kChild = WS_CHILD | WS_VISIBLE;
 const uint32_t RT_DIALOG = 5;
 const uint32_t kJapanese = 0x411;
@@ -32,7 +32,8 @@ class StubImage : public ::testing::Test {
 protected:
     void SetUp() override {
         bytes = StubBytes();
-        ASSERT_FALSE(bytes.empty()) << "no stub at " << ZUB_STUB_PATH << " (build the Windows programs first)";
+        ASSERT_FALSE(bytes.empty()) << "no stub at " << ZUB_STUB_PATH
+                                    << " (build the Windows programs first)";
         std::string error;
         ASSERT_TRUE(ReadPeImage(bytes, image, error)) << error;
     }
@@ -114,20 +115,21 @@ TEST_F(StubImage, DecryptionDialogTemplate) {
     EXPECT_EQ(d.caption, u8"暗号解除");
     EXPECT_EQ(d.pointSize, 9);
     EXPECT_EQ(d.font, u8"ＭＳ Ｐゴシック");
-    ExpectItems(d, {
-        {1000, "EDIT", "", 7, 19, 192, 50,
-         kChild | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL | WS_BORDER | WS_TABSTOP},
-        {1, "BUTTON", "OK", 203, 7, 50, 14, kChild | BS_DEFPUSHBUTTON | WS_TABSTOP},
-        {2, "BUTTON", u8"キャンセル", 203, 24, 50, 14, kChild | WS_TABSTOP},
-        {1001, "EDIT", "", 7, 85, 246, 15, kChild | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP},
-        {1002, "BUTTON", u8"参照...", 203, 68, 50, 14, kChild | WS_TABSTOP},
-        {kNoId, "STATIC", u8"パスワード文", 7, 7, 103, 10, kChild | WS_GROUP},
-        {kNoId, "STATIC", u8"保存するファイル", 7, 74, 98, 9, kChild | WS_GROUP},
-        // One unit below the template's bottom edge: seen only when a hint
-        // enlarges the dialog.
-        {1003, "EDIT", "", 7, 108, 246, 87,
-         kChild | ES_MULTILINE | ES_READONLY | ES_WANTRETURN | WS_VSCROLL | WS_BORDER | WS_TABSTOP},
-    });
+    ExpectItems(
+        d, {
+               {1000, "EDIT", "", 7, 19, 192, 50,
+                kChild | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL | WS_BORDER | WS_TABSTOP},
+               {1, "BUTTON", "OK", 203, 7, 50, 14, kChild | BS_DEFPUSHBUTTON | WS_TABSTOP},
+               {2, "BUTTON", u8"キャンセル", 203, 24, 50, 14, kChild | WS_TABSTOP},
+               {1001, "EDIT", "", 7, 85, 246, 15, kChild | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP},
+               {1002, "BUTTON", u8"参照...", 203, 68, 50, 14, kChild | WS_TABSTOP},
+               {kNoId, "STATIC", u8"パスワード文", 7, 7, 103, 10, kChild | WS_GROUP},
+               {kNoId, "STATIC", u8"保存するファイル", 7, 74, 98, 9, kChild | WS_GROUP},
+               // One unit below the template's bottom edge: seen only when a hint
+               // enlarges the dialog.
+               {1003, "EDIT", "", 7, 108, 246, 87,
+                kChild | ES_MULTILINE | ES_READONLY | ES_WANTRETURN | WS_VSCROLL | WS_BORDER | WS_TABSTOP},
+           });
 }
 
 TEST_F(StubImage, ProgressWindowTemplate) {
@@ -137,7 +139,8 @@ TEST_F(StubImage, ProgressWindowTemplate) {
     EXPECT_EQ(d.cy, 32);
     EXPECT_EQ(d.pointSize, 9);
     EXPECT_EQ(d.font, u8"ＭＳ Ｐゴシック");
-    ExpectItems(d, {{kNoId, "STATIC", u8"暗号解除中...", 7, 7, 93, 15, kChild | SS_CENTER | SS_CENTERIMAGE | WS_GROUP}});
+    ExpectItems(d, {{kNoId, "STATIC", u8"暗号解除中...", 7, 7, 93, 15,
+                     kChild | SS_CENTER | SS_CENTERIMAGE | WS_GROUP}});
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-#include "opener/TrailerCheck.h"
-
 #include <gtest/gtest.h>
+
+#include "opener/TrailerCheck.h"
 
 namespace zub {
 namespace {

@@ -19,7 +19,9 @@ static void Fail(const std::string& what) {
     abort();
 }
 
-static void Append(Bytes& out, const uint8_t* data, size_t size) { out.insert(out.end(), data, data + size); }
+static void Append(Bytes& out, const uint8_t* data, size_t size) {
+    out.insert(out.end(), data, data + size);
+}
 
 Bytes Seal(const Bytes& stub, const Bytes& content, const SealSpec& spec) {
     zub::CipherEngine engine;
@@ -75,8 +77,12 @@ static std::string Convert(const std::string& text, const char* to, const char* 
     return out;
 }
 
-std::string Cp932(const std::string& utf8) { return Convert(utf8, "CP932", "UTF-8"); }
-std::string Utf8(const std::string& cp932) { return Convert(cp932, "UTF-8", "CP932"); }
+std::string Cp932(const std::string& utf8) {
+    return Convert(utf8, "CP932", "UTF-8");
+}
+std::string Utf8(const std::string& cp932) {
+    return Convert(cp932, "UTF-8", "CP932");
+}
 
 Bytes ReadFileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

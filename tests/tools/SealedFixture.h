@@ -19,8 +19,8 @@ const uint64_t kSampleLastWriteTime = 132592395671234567ull;
 const uint64_t kSampleCreationTime = 132224078450000001ull;
 
 struct SealSpec {
-    std::string phrase;  // CP932 bytes, as the opener reads them from its dialog
-    std::string name;    // CP932
+    std::string phrase;               // CP932 bytes, as the opener reads them from its dialog
+    std::string name;                 // CP932
     std::optional<std::string> hint;  // CP932; none: no hint block at all
     uint16_t flags = 0;
     uint64_t creationTime = kSampleCreationTime;

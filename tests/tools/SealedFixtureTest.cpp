@@ -2,9 +2,8 @@
 // side accepts: read back here the way the stub reads its own file.
 // Plain literals are CP932 (the build's execution character set), u8
 // literals UTF-8.
-#include <string.h>
-
 #include <gtest/gtest.h>
+#include <string.h>
 
 #include "SealedFixture.h"
 #include "cipher/CipherEngine.h"
@@ -87,7 +86,8 @@ TEST_P(FixtureRoundTrip, ReadsBackLikeTheStub) {
     EXPECT_TRUE(std::equal(kStub.begin(), kStub.end(), sealed.begin()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, FixtureRoundTrip, ::testing::Values(0, 1, 8, 9, 65536, 65537, 2 * 65536 + 500));
+INSTANTIATE_TEST_SUITE_P(Sizes, FixtureRoundTrip,
+                         ::testing::Values(0, 1, 8, 9, 65536, 65537, 2 * 65536 + 500));
 
 TEST(Fixture, WrongPhraseFailsTheFirstChunk) {
     SealSpec spec;

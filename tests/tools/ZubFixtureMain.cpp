@@ -17,13 +17,16 @@ using namespace zubtest;
 
 static int Usage(const char* why) {
     fprintf(stderr, "zubfixture: error: %s\n", why);
-    fprintf(stderr, "usage: zubfixture --stub S --input F --out O --phrase P [--name N] [--hint H] [--flags F]\n"
-                    "       [--ctime T] [--mtime T] [--magic X] [--payload-length N] [--name-length N]"
-                    " [--hint-length N]\n");
+    fprintf(stderr,
+            "usage: zubfixture --stub S --input F --out O --phrase P [--name N] [--hint H] [--flags F]\n"
+            "       [--ctime T] [--mtime T] [--magic X] [--payload-length N] [--name-length N]"
+            " [--hint-length N]\n");
     return 2;
 }
 
-static unsigned long long Number(const std::string& text) { return strtoull(text.c_str(), 0, 0); }
+static unsigned long long Number(const std::string& text) {
+    return strtoull(text.c_str(), 0, 0);
+}
 
 static std::string WithCrLf(const std::string& text) {
     std::string out;

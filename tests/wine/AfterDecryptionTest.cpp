@@ -18,7 +18,9 @@ namespace {
 const char kPhrase[] = "correct horse";
 const char kHandler[] = "zubmarker.exe";
 
-std::string AskRunText(const std::string& name) { return Saved(name) + u8"\nこのファイルを実行しますか?"; }
+std::string AskRunText(const std::string& name) {
+    return Saved(name) + u8"\nこのファイルを実行しますか?";
+}
 
 std::string AskOpenWithText(const std::string& name, const std::string& app) {
     return Saved(name) + u8"\nこのファイルを関連するアプリケーション\n[" + app + u8"] から実行しますか?";
@@ -45,10 +47,10 @@ const AfterCase kCases[] = {
     {"Flags3ProgramYes", 3, u8"表示.exe", kProgram, AskRunText(u8"表示.exe"), "6,7", 6, u8"表示.exe.ran"},
     {"Flags3ProgramNo", 3, u8"表示.EXE", kProgram, AskRunText(u8"表示.EXE"), "6,7", 7, nullptr},
     {"Flags1Program", 1, u8"表示.Exe", kProgram, "", "", 0, u8"表示.Exe.ran"},
-    {"Flags3AssociatedYes", 3, u8"予定表.zubdoc", kDocument, AskOpenWithText(u8"予定表.zubdoc", kHandler), "6,7", 6,
-     u8"予定表.zubdoc.opened"},
-    {"Flags3AssociatedNo", 3, u8"予定表.zubdoc", kDocument, AskOpenWithText(u8"予定表.zubdoc", kHandler), "6,7", 7,
-     nullptr},
+    {"Flags3AssociatedYes", 3, u8"予定表.zubdoc", kDocument, AskOpenWithText(u8"予定表.zubdoc", kHandler),
+     "6,7", 6, u8"予定表.zubdoc.opened"},
+    {"Flags3AssociatedNo", 3, u8"予定表.zubdoc", kDocument, AskOpenWithText(u8"予定表.zubdoc", kHandler),
+     "6,7", 7, nullptr},
     {"Flags1Associated", 1, u8"ソース.zubdoc", kDocument, "", "", 0, u8"ソース.zubdoc.opened"},
     {"Flags3Unassociated", 3, u8"表.zubnone", kDocument, Saved(u8"表.zubnone"), "1", 1, nullptr},
     {"Flags1Unassociated", 1, u8"表.zubnone", kDocument, Saved(u8"表.zubnone"), "1", 1, nullptr},

@@ -132,7 +132,7 @@ struct NameCase {
     const char* label;
     const char* sealedName;  // UTF-8
     std::optional<uint16_t> forgedLength;
-    const char* proposed;    // after the stub's directory
+    const char* proposed;  // after the stub's directory
 };
 
 const NameCase kNames[] = {

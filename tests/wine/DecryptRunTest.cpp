@@ -11,7 +11,9 @@ namespace {
 const char kPhrase[] = u8"正しい馬 battery";  // double-byte characters count 2 each
 
 // FILETIME (100 ns since 1601) to Unix nanoseconds.
-int64_t UnixNanoseconds(uint64_t filetime) { return ((int64_t)filetime - 116444736000000000ll) * 100; }
+int64_t UnixNanoseconds(uint64_t filetime) {
+    return ((int64_t)filetime - 116444736000000000ll) * 100;
+}
 
 int64_t LastWriteNanoseconds(const std::string& path) {
     struct stat st;
@@ -133,7 +135,8 @@ TEST_F(DecryptRun, ShortWriteIsAFailure) {
     limit.fileSizeLimit = 100000;
     Launch(WriteSealed(content, Spec(kPhrase, "big.bin")), limit);
     ExpectDialog();
-    ExpectFailedRun(kPhrase, u8"ファイルの書きこみに失敗しました。\n" + WinPath("big.bin"), WinPath("big.bin"), kPhrase);
+    ExpectFailedRun(kPhrase, u8"ファイルの書きこみに失敗しました。\n" + WinPath("big.bin"),
+                    WinPath("big.bin"), kPhrase);
     EXPECT_EQ(WorkFiles(), std::vector<std::string>{"sealed.exe"});
     Cancel();
 }

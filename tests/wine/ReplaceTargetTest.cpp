@@ -19,7 +19,8 @@ protected:
     void ConfirmAndExpect(const std::string& phrase, const std::string& target, const std::string& message) {
         std::string winTarget = WindowsPath(target);
         Submit(phrase, &winTarget);
-        EXPECT_EQ(ExpectBox("overwrite").text, u8"保存ファイルはすでに存在します。\n上書きしてよろしいですか?");
+        EXPECT_EQ(ExpectBox("overwrite").text,
+                  u8"保存ファイルはすでに存在します。\n上書きしてよろしいですか?");
         Answer(1);
         MessageBoxSeen box = ExpectBox("failure");
         EXPECT_EQ(box.text, message);

@@ -9,11 +9,20 @@ static std::string Escape(const std::string& text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            case '\\': out += "\\\\"; break;
-            default: out += c;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -78,7 +87,9 @@ MessageBoxSeen StubDriver::MessageBox(int milliseconds) {
     return seen;
 }
 
-bool StubDriver::Gone(int milliseconds) { return Ask("gone " + std::to_string(milliseconds)) == "ok"; }
+bool StubDriver::Gone(int milliseconds) {
+    return Ask("gone " + std::to_string(milliseconds)) == "ok";
+}
 
 std::string StubDriver::Text(int id) {
     std::string answer = Ask("text " + std::to_string(id));

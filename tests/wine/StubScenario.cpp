@@ -29,8 +29,8 @@ void StubScenario::SetUp() {
     name_ = SafeName(std::string(info->test_suite_name()) + "." + info->name());
     work_ = std::string(ZUB_WINE_WORK_DIR) + "/" + name_;
     // A fresh work folder, and no screenshots left from an earlier run.
-    std::string reset = "rm -rf '" + work_ + "' '" ZUB_WINE_SCREENSHOT_DIR "/" + name_ + "'-*.png && mkdir -p '" +
-                        work_ + "' '" ZUB_WINE_SCREENSHOT_DIR "'";
+    std::string reset = "rm -rf '" + work_ + "' '" ZUB_WINE_SCREENSHOT_DIR "/" + name_ +
+                        "'-*.png && mkdir -p '" + work_ + "' '" ZUB_WINE_SCREENSHOT_DIR "'";
     ASSERT_EQ(system(reset.c_str()), 0);
     driver = std::make_unique<StubDriver>(WorkPath("driver.log"));
 }
@@ -76,7 +76,8 @@ const Bytes& MarkerProgram() {
     return program;
 }
 
-std::string StubScenario::WriteSealed(const Bytes& content, const SealSpec& spec, const std::string& fileName) {
+std::string StubScenario::WriteSealed(const Bytes& content, const SealSpec& spec,
+                                      const std::string& fileName) {
     std::string path = WorkPath(fileName);
     WriteFileBytes(path, Seal(StubImage(), content, spec));
     return path;
@@ -125,6 +126,8 @@ void StubScenario::ExpectStubEnds() {
     EXPECT_EQ(*status, 0);
 }
 
-std::string Saved(const std::string& displayName) { return u8"ファイル [" + displayName + u8"] を保存しました。"; }
+std::string Saved(const std::string& displayName) {
+    return u8"ファイル [" + displayName + u8"] を保存しました。";
+}
 
 }  // namespace zubtest

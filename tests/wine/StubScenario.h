@@ -35,7 +35,8 @@ protected:
     static SealSpec Spec(const std::string& phrase, const std::string& name, uint16_t flags = 0);
 
     // Writes a sealed file into the work folder; returns its Linux path.
-    std::string WriteSealed(const Bytes& content, const SealSpec& spec, const std::string& fileName = "sealed.exe");
+    std::string WriteSealed(const Bytes& content, const SealSpec& spec,
+                            const std::string& fileName = "sealed.exe");
     void Launch(const std::string& path, const LaunchOptions& extra = LaunchOptions());
 
     // Waits for the decryption dialog (screenshot taken). This and the other

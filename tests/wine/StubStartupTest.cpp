@@ -11,7 +11,9 @@ struct StartupCase {
     const char* message;
 };
 
-Bytes Sealed(const SealSpec& spec) { return Seal(StubImage(), PatternBytes(1000), spec); }
+Bytes Sealed(const SealSpec& spec) {
+    return Seal(StubImage(), PatternBytes(1000), spec);
+}
 
 SealSpec Plain() {
     SealSpec spec;

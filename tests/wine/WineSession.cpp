@@ -23,7 +23,8 @@ static std::map<std::string, std::string> ReadSessionFile() {
     std::map<std::string, std::string> values;
     std::ifstream in(ZUB_WINE_SESSION_DIR "/session.env");
     if (!in)
-        throw std::runtime_error("no Wine session: " ZUB_WINE_SESSION_DIR "/session.env is missing "
+        throw std::runtime_error("no Wine session: " ZUB_WINE_SESSION_DIR
+                                 "/session.env is missing "
                                  "(the wine.session.start fixture starts it)");
     std::string line;
     while (std::getline(in, line)) {
@@ -53,7 +54,9 @@ const std::vector<std::string>& SessionEnvironment() {
     return environment;
 }
 
-std::string SessionDisplay() { return ReadSessionFile()["DISPLAY"]; }
+std::string SessionDisplay() {
+    return ReadSessionFile()["DISPLAY"];
+}
 
 std::string WindowsPath(const std::string& unixPath) {
     std::string path = "Z:" + unixPath;
@@ -82,8 +85,8 @@ WineProcess::WineProcess(const std::string& program, const LaunchOptions& option
     int fromChild[2] = {-1, -1};
     if (options.pipes && (pipe2(toChild, O_CLOEXEC) != 0 || pipe2(fromChild, O_CLOEXEC) != 0))
         throw std::runtime_error("pipe failed");
-    int log = open(options.log.empty() ? "/dev/null" : options.log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC,
-                   0644);
+    int log = open(options.log.empty() ? "/dev/null" : options.log.c_str(),
+                   O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     // fork rather than posix_spawn: the child may need a file size limit.
     pid_ = fork();
     if (pid_ == 0) {
@@ -136,7 +139,9 @@ std::optional<int> WineProcess::WaitExit(std::chrono::milliseconds limit) {
     return status_;
 }
 
-bool WineProcess::Running() { return !WaitExit(std::chrono::milliseconds(0)); }
+bool WineProcess::Running() {
+    return !WaitExit(std::chrono::milliseconds(0));
+}
 
 void WineProcess::Kill() {
     if (pid_ > 0 && Running()) {

@@ -23,11 +23,11 @@ std::string SessionDisplay();
 std::string WindowsPath(const std::string& unixPath);
 
 struct LaunchOptions {
-    std::string log;                       // stdout and stderr go here
+    std::string log;                             // stdout and stderr go here
     std::optional<unsigned long> fileSizeLimit;  // RLIMIT_FSIZE for the program
-    bool pipes = false;                    // stdin/stdout as pipes to the test
-    std::vector<std::string> arguments;    // the program's command line after its name
-    std::string directory;                 // working folder; empty: the test's own
+    bool pipes = false;                          // stdin/stdout as pipes to the test
+    std::vector<std::string> arguments;          // the program's command line after its name
+    std::string directory;                       // working folder; empty: the test's own
 };
 
 // One program started with `wine`, ended by its destructor if still running.

@@ -53,11 +53,20 @@ std::string Escape(const std::string& text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            case '\\': out += "\\\\"; break;
-            default: out += c;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -155,8 +164,8 @@ std::string MessageBoxNow(DWORD ms) {
     }
     HWND owner = GetWindow(box, GW_OWNER);
     std::string ownerTitle = owner ? ToUtf8(WindowText(owner)) : "-";
-    return "ok " + Escape(ToUtf8(WindowText(box))) + "\t" + Escape(ToUtf8(WindowText(GetDlgItem(box, 0xFFFF)))) +
-           "\t" + buttons + "\t" + Escape(ownerTitle);
+    return "ok " + Escape(ToUtf8(WindowText(box))) + "\t" +
+           Escape(ToUtf8(WindowText(GetDlgItem(box, 0xFFFF)))) + "\t" + buttons + "\t" + Escape(ownerTitle);
 }
 
 std::string Gone(DWORD ms) {
@@ -170,7 +179,9 @@ std::string Gone(DWORD ms) {
     return "ok";
 }
 
-HWND Control(int id) { return id == 0 ? current : GetDlgItem(current, id); }
+HWND Control(int id) {
+    return id == 0 ? current : GetDlgItem(current, id);
+}
 
 std::string Text(int id) {
     HWND control = Control(id);
@@ -199,8 +210,8 @@ std::string Rect(int id) {
     RECT r;
     if (!control || !GetWindowRect(control, &r))
         return "error no control " + std::to_string(id);
-    return "ok " + std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) + " " +
-           std::to_string(r.bottom) + " " + (IsWindowVisible(control) ? "1" : "0");
+    return "ok " + std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) +
+           " " + std::to_string(r.bottom) + " " + (IsWindowVisible(control) ? "1" : "0");
 }
 
 std::string Client() {
@@ -209,8 +220,8 @@ std::string Client() {
         return "error no window";
     POINT origin = {0, 0};
     ClientToScreen(current, &origin);
-    return "ok " + std::to_string(r.right) + " " + std::to_string(r.bottom) + " " + std::to_string(origin.x) + " " +
-           std::to_string(origin.y);
+    return "ok " + std::to_string(r.right) + " " + std::to_string(r.bottom) + " " + std::to_string(origin.x) +
+           " " + std::to_string(origin.y);
 }
 
 std::string Select(int id, int index) {
@@ -257,8 +268,8 @@ std::string Children() {
     EnumChildWindows(current, CollectChild, (LPARAM)&children);
     std::string list;
     for (HWND child : children) {
-        list += (list.empty() ? "" : "|") + std::to_string(GetDlgCtrlID(child)) + ":" + ToUtf8(ClassOf(child)) + ":" +
-                ToUtf8(WindowText(child));
+        list += (list.empty() ? "" : "|") + std::to_string(GetDlgCtrlID(child)) + ":" +
+                ToUtf8(ClassOf(child)) + ":" + ToUtf8(WindowText(child));
     }
     return "ok " + Escape(list);
 }

@@ -20,8 +20,12 @@ static void RevealInPlace(uint8_t* block, uint16_t length) {
     block[t] = 0;
 }
 
-void CipherEngine::RevealNameBlock() { RevealInPlace(nameBlock, trailer.nameLength); }
+void CipherEngine::RevealNameBlock() {
+    RevealInPlace(nameBlock, trailer.nameLength);
+}
 
-void CipherEngine::RevealHintBlock() { RevealInPlace(hintBlock, trailer.hintLength); }
+void CipherEngine::RevealHintBlock() {
+    RevealInPlace(hintBlock, trailer.hintLength);
+}
 
 }  // namespace zub

@@ -28,7 +28,9 @@ CipherEngine::CipherEngine()
     memset(&trailer, 0, sizeof trailer);
 }
 
-CipherEngine::~CipherEngine() { Release(); }
+CipherEngine::~CipherEngine() {
+    Release();
+}
 
 bool CipherEngine::Initialize() {
     if (!keyTable.words)

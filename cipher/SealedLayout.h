@@ -17,12 +17,22 @@ namespace zub {
 const uint64_t kMaxSealedTail = 0x7FFFFFFFu;
 
 // Distance from the end of the file to the start of each region.
-inline uint64_t NameDistance(const Trailer& t) { return kTrailerSize + t.nameLength; }
-inline uint64_t HintDistance(const Trailer& t) { return NameDistance(t) + t.hintLength; }
-inline uint64_t PayloadDistance(const Trailer& t) { return HintDistance(t) + t.payloadLength; }
+inline uint64_t NameDistance(const Trailer& t) {
+    return kTrailerSize + t.nameLength;
+}
+inline uint64_t HintDistance(const Trailer& t) {
+    return NameDistance(t) + t.hintLength;
+}
+inline uint64_t PayloadDistance(const Trailer& t) {
+    return HintDistance(t) + t.payloadLength;
+}
 
-inline bool NameRegionFits(const Trailer& t, uint64_t fileSize) { return NameDistance(t) <= fileSize; }
-inline bool HintRegionFits(const Trailer& t, uint64_t fileSize) { return HintDistance(t) <= fileSize; }
+inline bool NameRegionFits(const Trailer& t, uint64_t fileSize) {
+    return NameDistance(t) <= fileSize;
+}
+inline bool HintRegionFits(const Trailer& t, uint64_t fileSize) {
+    return HintDistance(t) <= fileSize;
+}
 
 // The payload must lie inside the file, stay within signed 32-bit distances
 // and cut into 65544-byte chunks with a last chunk the writer can produce

@@ -8,7 +8,9 @@ namespace zub {
 ProgressBar::ProgressBar(uint64_t total)
     : total_(total), active_(isatty(2) != 0), start_(std::chrono::steady_clock::now()), lastDrawn_() {}
 
-ProgressBar::~ProgressBar() { Finish(); }
+ProgressBar::~ProgressBar() {
+    Finish();
+}
 
 void ProgressBar::Update(uint64_t done) {
     if (!active_)

@@ -84,7 +84,9 @@ bool TargetReplaceable(const std::string& target, const std::string& self, std::
 
 TemporaryFile::TemporaryFile() : fd_(-1) {}
 
-TemporaryFile::~TemporaryFile() { Discard(); }
+TemporaryFile::~TemporaryFile() {
+    Discard();
+}
 
 bool TemporaryFile::CreateBeside(const std::string& target) {
     Discard();

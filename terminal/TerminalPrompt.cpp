@@ -27,7 +27,9 @@ bool ReadAnswer(FILE* tty, std::string& answer) {
 
 }  // namespace
 
-bool TerminalAvailable() { return Tty() != 0; }
+bool TerminalAvailable() {
+    return Tty() != 0;
+}
 
 bool PromptLine(const std::string& prompt, std::string& answer) {
     FILE* tty = Tty();

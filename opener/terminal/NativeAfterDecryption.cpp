@@ -3,15 +3,16 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include "SealedFileOpener.h"
 #include "opener/AfterDecryptionPlan.h"
 #include "opener/StubMessages.h"
-#include "SealedFileOpener.h"
 
 extern char** environ;
 
 namespace zub {
 
-std::string AfterDecryptionReport(uint16_t flags, const std::string& savedPath, bool openDocument, bool& launch) {
+std::string AfterDecryptionReport(uint16_t flags, const std::string& savedPath, bool openDocument,
+                                  bool& launch) {
     launch = false;
     size_t slash = savedPath.rfind('/');
     std::string display = slash == std::string::npos ? savedPath : savedPath.substr(slash + 1);

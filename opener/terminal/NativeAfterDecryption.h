@@ -13,7 +13,8 @@ namespace zub {
 
 // Returns the lines to show (UTF-8). `launch` is set to true when the
 // document should be handed to xdg-open.
-std::string AfterDecryptionReport(uint16_t flags, const std::string& savedPath, bool openDocument, bool& launch);
+std::string AfterDecryptionReport(uint16_t flags, const std::string& savedPath, bool openDocument,
+                                  bool& launch);
 
 // Starts xdg-open on the path without waiting for it; false when it cannot
 // be started.

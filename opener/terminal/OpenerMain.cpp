@@ -7,13 +7,13 @@
 #include <algorithm>
 #include <string>
 
-#include "ExitStatus.h"
 #include "NativeAfterDecryption.h"
 #include "OpenerOptions.h"
 #include "SealedFileOpener.h"
 #include "opener/StubLimits.h"
 #include "opener/StubMessages.h"
 #include "terminal/Cp932Text.h"
+#include "terminal/ExitStatus.h"
 #include "terminal/PasswordFile.h"
 #include "terminal/TerminalPrompt.h"
 
@@ -116,8 +116,8 @@ bool ObtainTarget(Session& s, const std::string& defaultPath, std::string& targe
     if (target.empty()) {
         target = defaultPath;
         std::string typed;
-        if (s.interactive && PromptLine(Cp932ToUtf8("保存するファイル") + " [" + defaultPath + "]: ", typed) &&
-            !typed.empty())
+        if (s.interactive &&
+            PromptLine(Cp932ToUtf8("保存するファイル") + " [" + defaultPath + "]: ", typed) && !typed.empty())
             target = typed;
     }
     if (target.empty() || target.back() == '/') {
@@ -165,7 +165,8 @@ int Run(const OpenerOptions& options) {
             return failure.status;
     }
     bool launch;
-    fprintf(stderr, "%s\n", AfterDecryptionReport(opener.trailer.flags, target, options.openDocument, launch).c_str());
+    fprintf(stderr, "%s\n",
+            AfterDecryptionReport(opener.trailer.flags, target, options.openDocument, launch).c_str());
     if (launch && !OpenWithDesktop(target))
         fprintf(stderr, "%s: xdg-open could not be started\n", kProgram);
     return kExitSuccess;

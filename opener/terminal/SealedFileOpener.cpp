@@ -10,13 +10,13 @@
 
 #include <algorithm>
 
-#include "terminal/TemporaryFile.h"
 #include "cipher/SealedLayout.h"
 #include "opener/RevealedName.h"
 #include "opener/StubMessages.h"
 #include "opener/TrailerCheck.h"
 #include "platform/FileTimes.h"
 #include "terminal/Cp932Text.h"
+#include "terminal/TemporaryFile.h"
 
 namespace zub {
 
@@ -61,7 +61,13 @@ bool SealedFileOpener::ReadAt(uint64_t offset, void* buffer, uint32_t length) {
 }
 
 // Start-up codes as the stub shows them: the tens digit names the stage.
-enum { kCodeInitialize = 11, kCodeOpenSelf = 31, kCodeTrailerRead = 42, kCodeNameRead = 52, kCodeHintRead = 62 };
+enum {
+    kCodeInitialize = 11,
+    kCodeOpenSelf = 31,
+    kCodeTrailerRead = 42,
+    kCodeNameRead = 52,
+    kCodeHintRead = 62
+};
 
 bool SealedFileOpener::Startup(const std::string& path, Failure& failure) {
     sealedPath = path;
@@ -89,8 +95,8 @@ bool SealedFileOpener::Startup(const std::string& path, Failure& failure) {
     LoadTrailer(raw, trailer);
     TrailerVerdict verdict = CheckTrailer(trailer, fileSize);
     if (verdict != kTrailerSound) {
-        failure = {kExitDamaged,
-                   verdict == kTrailerMissing ? MessageText(kFileDamaged) : MessageNumber(kInitFailed, verdict)};
+        failure = {kExitDamaged, verdict == kTrailerMissing ? MessageText(kFileDamaged)
+                                                            : MessageNumber(kInitFailed, verdict)};
         return false;
     }
     // Each block gets a byte more than its length, so even an empty one

@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "ExitStatus.h"
 #include "cipher/CipherEngine.h"
+#include "terminal/ExitStatus.h"
 
 namespace zub {
 
@@ -28,7 +28,7 @@ public:
     // the name (sanitised) and the hint.
     bool Startup(const std::string& sealedPath, Failure& failure);
 
-    const char* StoredName() const { return (const char*)nameBlock; }  // CP932
+    const char* StoredName() const { return (const char*)nameBlock; }                     // CP932
     const char* Hint() const { return trailer.hintLength ? (const char*)hintBlock : 0; }  // CP932
     uint64_t FileSize() const { return fileSize; }
 

@@ -25,7 +25,8 @@ TEST(ChunkChecksum, WorkedExampleAndEmpty) {
 TEST(FramedLength, TableOfPieceSizes) {
     struct {
         uint32_t n, L;
-    } rows[] = {{1, 16}, {7, 16}, {8, 16}, {9, 24}, {100, 112}, {65528, 65536}, {65529, 65544}, {65536, 65544}};
+    } rows[] = {{1, 16},    {7, 16},        {8, 16},        {9, 24},
+                {100, 112}, {65528, 65536}, {65529, 65544}, {65536, 65544}};
     for (auto& r : rows)
         EXPECT_EQ(r.L, FramedLength(r.n)) << "n=" << r.n;
 }
@@ -55,11 +56,9 @@ TEST(SetPassword, TrimsOnlyTrailingLineBreaks) {
         const char* stored;
         bool result;
     } rows[] = {
-        {"abc", "abc", true},
-        {"abc\r\n\r\n", "abc", true},
+        {"abc", "abc", true},           {"abc\r\n\r\n", "abc", true},
         {"a\r\nb \r", "a\r\nb ", true},  // inner breaks and trailing blanks stay
-        {"\r\n\r\n", "", false},
-        {"", "", false},
+        {"\r\n\r\n", "", false},        {"", "", false},
     };
     for (auto& r : rows) {
         Engine e;

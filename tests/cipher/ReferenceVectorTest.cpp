@@ -21,7 +21,9 @@ json LoadVectors(const char* name) {
     return json::parse(in);
 }
 
-uint32_t HexWord(const json& v) { return (uint32_t)std::stoul(v.get<std::string>(), nullptr, 16); }
+uint32_t HexWord(const json& v) {
+    return (uint32_t)std::stoul(v.get<std::string>(), nullptr, 16);
+}
 
 std::string Phrase(const json& entry) {
     if (entry.contains("phrase_hex") && !entry["phrase_hex"].is_null()) {

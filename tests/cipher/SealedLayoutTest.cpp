@@ -40,15 +40,15 @@ TEST(SealedLayout, RegionChecksAgainstTheFileSize) {
         uint64_t fileSize;
         bool name, hint, payload;
     } rows[] = {
-        {0, 1, 0, 33, true, true, true},                   // empty content, empty name
-        {16, 5, 3, 100, true, true, true},                 // everything fits
-        {16, 5, 3, 32 + 5 + 3 + 15, true, true, false},    // payload one byte past the start
-        {0, 200, 0, 100, false, false, false},             // name reaches before the start
-        {0, 10, 200, 100, true, false, false},             // hint reaches before the start
-        {65544, 5, 0, 65544 + 37, true, true, true},        // one full chunk
-        {65544 + 16, 5, 0, 70000, true, true, true},       // full chunk + smallest last
-        {65544 + 8, 5, 0, 70000, true, true, false},       // last chunk under 16
-        {20, 5, 0, 70000, true, true, false},              // last chunk not a multiple of 8
+        {0, 1, 0, 33, true, true, true},                         // empty content, empty name
+        {16, 5, 3, 100, true, true, true},                       // everything fits
+        {16, 5, 3, 32 + 5 + 3 + 15, true, true, false},          // payload one byte past the start
+        {0, 200, 0, 100, false, false, false},                   // name reaches before the start
+        {0, 10, 200, 100, true, false, false},                   // hint reaches before the start
+        {65544, 5, 0, 65544 + 37, true, true, true},             // one full chunk
+        {65544 + 16, 5, 0, 70000, true, true, true},             // full chunk + smallest last
+        {65544 + 8, 5, 0, 70000, true, true, false},             // last chunk under 16
+        {20, 5, 0, 70000, true, true, false},                    // last chunk not a multiple of 8
         {0x80000000u, 5, 0, 0x100000000ull, true, true, false},  // negative as signed
         {0x7FFFFFF0u, 5, 0, 0x100000000ull, true, true, false},  // beyond 32-bit distances
     };

@@ -25,7 +25,9 @@ inline std::string Hex(const uint8_t* p, size_t n) {
     }
     return s;
 }
-inline std::string Hex(const Bytes& b) { return Hex(b.data(), b.size()); }
+inline std::string Hex(const Bytes& b) {
+    return Hex(b.data(), b.size());
+}
 
 inline Bytes FromHex(const std::string& h) {
     Bytes b;
@@ -39,7 +41,9 @@ inline std::string Sha256(const uint8_t* p, size_t n) {
     SHA256(p, n, d);
     return Hex(d, sizeof d);
 }
-inline std::string Sha256(const Bytes& b) { return Sha256(b.data(), b.size()); }
+inline std::string Sha256(const Bytes& b) {
+    return Sha256(b.data(), b.size());
+}
 
 inline Bytes ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

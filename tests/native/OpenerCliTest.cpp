@@ -172,14 +172,16 @@ TEST_F(Opener, ExistingTargetIsReplacedOnlyWhenAllowedAndComplete) {
     r = Open({"--password-file", PasswordFile("correct horse"), "--yes", sealed});
     EXPECT_EQ(0, r.status) << r.err;
     EXPECT_EQ(PatternBytes(70000), ReadFileBytes(dir / "report.doc"));
-    EXPECT_EQ((std::vector<std::string>{"pw0", "pw1", "pw2", "report.doc", "sealed.exe"}), ListDir(dir.Path()));
+    EXPECT_EQ((std::vector<std::string>{"pw0", "pw1", "pw2", "report.doc", "sealed.exe"}),
+              ListDir(dir.Path()));
 }
 
 TEST_F(Opener, TargetsThatCannotBeReplaced) {
     std::string sealed = Sealed(PatternBytes(100), Spec());
     mkdir((dir / "folder").c_str(), 0755);
     for (const std::string& target : {dir / "folder", sealed, dir / "missing/x.doc"}) {
-        ProgramResult r = Open({"--password-file", PasswordFile("correct horse"), "--yes", "--out", target, sealed});
+        ProgramResult r =
+            Open({"--password-file", PasswordFile("correct horse"), "--yes", "--out", target, sealed});
         EXPECT_EQ(4, r.status) << target << r.err;
         EXPECT_NE(std::string::npos, r.err.find(u8"ファイルが開けません。")) << r.err;
     }

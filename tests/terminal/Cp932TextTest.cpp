@@ -12,14 +12,12 @@ TEST(Cp932Text, ConvertsBothWays) {
         const char* utf8;
         const char* cp932;
     } rows[] = {
-        {"report.doc", "report.doc"},
-        {"\xE8\xA1\xA8", "\x95\x5C"},                  // 表: trail byte 0x5C
-        {"\xE3\x82\xBD", "\x83\x5C"},                  // ソ
-        {"\xEF\xBD\x9E", "\x81\x60"},                  // ～ (CP932, not JIS X 0208's wave dash)
-        {"\xE2\x91\xA0", "\x87\x40"},                  // ① exists only in CP932
-        {"\xEF\xBD\xB1", "\xB1"},                      // half-width katakana ｱ
-        {"a\r\nb", "a\r\nb"},
-        {"", ""},
+        {"report.doc", "report.doc"}, {"\xE8\xA1\xA8", "\x95\x5C"},  // 表: trail byte 0x5C
+        {"\xE3\x82\xBD", "\x83\x5C"},                                // ソ
+        {"\xEF\xBD\x9E", "\x81\x60"},  // ～ (CP932, not JIS X 0208's wave dash)
+        {"\xE2\x91\xA0", "\x87\x40"},  // ① exists only in CP932
+        {"\xEF\xBD\xB1", "\xB1"},      // half-width katakana ｱ
+        {"a\r\nb", "a\r\nb"},         {"", ""},
     };
     for (auto& r : rows) {
         std::string cp932;
@@ -30,8 +28,8 @@ TEST(Cp932Text, ConvertsBothWays) {
 }
 
 TEST(Cp932Text, RefusesWhatHasNoCp932Form) {
-    const char* rows[] = {"\xE2\x82\xAC" /* euro sign */, "\xF0\x9F\x98\x80" /* emoji */, "\xFF\xFE" /* not UTF-8 */,
-                          "abc\xE3\x81" /* cut sequence */};
+    const char* rows[] = {"\xE2\x82\xAC" /* euro sign */, "\xF0\x9F\x98\x80" /* emoji */,
+                          "\xFF\xFE" /* not UTF-8 */, "abc\xE3\x81" /* cut sequence */};
     for (const char* r : rows) {
         std::string out;
         EXPECT_FALSE(Utf8ToCp932(r, out)) << r;
@@ -39,7 +37,11 @@ TEST(Cp932Text, RefusesWhatHasNoCp932Form) {
 }
 
 TEST(Cp932Text, DamagedBytesBecomeReplacementCharacters) {
-    EXPECT_EQ("a\xEF\xBF\xBD" "b", Cp932ToUtf8("a\xA0" "b"));
+    EXPECT_EQ(
+        "a\xEF\xBF\xBD"
+        "b",
+        Cp932ToUtf8("a\xA0"
+                    "b"));
     EXPECT_EQ("x\xEF\xBF\xBD", Cp932ToUtf8("x\x95"));  // lead byte at the very end
 }
 

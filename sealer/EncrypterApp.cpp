@@ -9,10 +9,11 @@
 #include "sealer/RunMode.h"
 #include "sealer/SealerLimits.h"
 #include "sealer/SealerStrings.h"
+#include "sealer/StoredText.h"
 
 namespace zub {
 
-CEncrypterApp::CEncrypterApp(CipherEngine& engine) : m_engine(engine) {}
+CEncrypterApp::CEncrypterApp(CipherEngine& engine) : m_nRunResult(0), m_engine(engine) {}
 
 CEncrypterApp::~CEncrypterApp() {
     for (int i = 0; i < m_args.GetCount(); ++i)
@@ -35,13 +36,14 @@ BOOL CEncrypterApp::InitInstance() {
         AfxMessageBox(IDS_OUT_OF_MEMORY, kMbIconError);
         return FALSE;
     }
-    SplitCommandLine(m_args, m_lpCmdLine);
+    if (m_args.GetCount() == 0)
+        SplitCommandLine(m_args, m_lpCmdLine);
     for (int i = 0; i < m_args.GetCount(); ++i)
         ReadToken(i);
     if (DecideRunMode(m_engine.password) == kRunFromCommandLine)
-        RunEncryption(FALSE);
+        m_nRunResult = RunEncryption(FALSE);
     else if (RunDialog())
-        RunEncryption(TRUE);
+        m_nRunResult = RunEncryption(TRUE);
     return FALSE;
 }
 
@@ -61,14 +63,17 @@ void CEncrypterApp::ReadToken(int index) {
 }
 
 void CEncrypterApp::AcceptPassword(const MString& token) {
-    switch (CheckPhraseLength(token.GetLength())) {
+    PhraseCheck check = CheckPhraseLength(token.GetLength());
+    if (check == kPhraseAccepted && token.GetLength() > kMaxOpenablePhrase)
+        check = kPhraseTooLong;
+    switch (check) {
         case kPhraseTooShort:
             ShowLimitMessage(IDS_PASSWORD_TOO_SHORT, kMbIconExclamation, kMinPhraseLength,
                              kMinPhraseLength / 2);
             break;
         case kPhraseTooLong:
-            ShowLimitMessage(IDS_PASSWORD_TOO_LONG, kMbIconExclamation, kMaxPhraseLength,
-                             kMaxPhraseLength / 2);
+            ShowLimitMessage(IDS_PASSWORD_TOO_LONG, kMbIconExclamation, kMaxOpenablePhrase,
+                             kMaxOpenablePhrase / 2);
             break;
         case kPhraseAccepted:
             m_engine.SetPassword(token.GetText());
@@ -84,11 +89,13 @@ void CEncrypterApp::ApplyOptionToken(const char* token) {
 }
 
 void CEncrypterApp::StoreHint(const char* hint, bool withPrefix) {
-    MString text;
+    MString prefix, text, storedHint;
     if (withPrefix)
-        AfxLoadString(IDS_HINT_PREFIX, text);
+        AfxLoadString(IDS_HINT_PREFIX, prefix);
+    if (!MakeStoredText(prefix.GetText(), text) || !MakeStoredText(hint, storedHint))
+        return;
     int prefixLength = text.GetLength();
-    text.Append(hint);
+    text.Append(storedHint.GetText());
     // A longer hint would wrap the block's 16-bit length and be stored garbled.
     if (!m_engine.SetHintBlock(text.GetText())) {
         int limit = kMaxStoredHint - prefixLength;

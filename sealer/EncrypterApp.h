@@ -39,7 +39,15 @@ public:
 
     MString m_strDir;
     MString m_strName;
+    // The command-line tokens. A front end that takes its tokens from an
+    // argument vector (the native one) fills the list before InitInstance,
+    // which then splits no command line.
     MStringList m_args;
+    // Where the sealed file goes in place of the name derived from the
+    // input (the native --out); empty: derived. After the run: the path used.
+    MString m_strOutput;
+    // 1 once a sealed file was written; the native front end's exit status.
+    int m_nRunResult;
 
 protected:
     const CommandEntry* GetCommandMap() const override;

@@ -9,6 +9,7 @@
 #include "sealer/ProgressIndicator.h"
 #include "sealer/SealedOutput.h"
 #include "sealer/SealerStrings.h"
+#include "sealer/StoredText.h"
 #include "sealer/StubImage.h"
 #include "support/MFileStream.h"
 #include "support/MFileTimes.h"
@@ -27,6 +28,7 @@ int CEncrypterApp::RunEncryption(BOOL showResult) {
     MString output;
     if (!ChooseOutputPath(output))
         return 0;
+    m_strOutput.Assign(output.GetText());
     MString input;
     input.Assign(m_strDir.GetText());
     input.Append(m_strName.GetText());
@@ -39,13 +41,17 @@ int CEncrypterApp::RunEncryption(BOOL showResult) {
 // The output goes next to the input; an existing file is replaced only when
 // the user agrees, otherwise the Save As dialog offers another name.
 bool CEncrypterApp::ChooseOutputPath(MString& output) {
-    char name[kOutputNameSize];
-    if (!MakeOutputName(m_strName.GetText(), name)) {
-        ShowMessageWith(IDS_OUTPUT_NAME_TOO_LONG, kMbIconError, m_strName.GetText());
-        return false;
+    if (m_strOutput.GetLength() > 0) {
+        output.Assign(m_strOutput.GetText());
+    } else {
+        char name[kOutputNameSize];
+        if (!MakeOutputName(m_strName.GetText(), name)) {
+            ShowMessageWith(IDS_OUTPUT_NAME_TOO_LONG, kMbIconError, m_strName.GetText());
+            return false;
+        }
+        output.Assign(m_strDir.GetText());
+        output.Append(name);
     }
-    output.Assign(m_strDir.GetText());
-    output.Append(name);
     if (AccessFile(output.GetText(), 0) != 0)
         return true;
     if (ShowMessageWith(IDS_CONFIRM_OVERWRITE, kMbYesNo | kMbIconExclamation, output.GetText()) == kIdYes)
@@ -63,7 +69,10 @@ int CEncrypterApp::EncryptFile(const char* input, const char* output, const char
     ProgressIndicator progress;
     if (!m_engine.PrepareKey())
         return 0;  // the phrase held only line breaks: nothing to key with
-    m_engine.SetNameBlock(name);
+    MString storedName;
+    if (!MakeStoredText(name, storedName))
+        return 0;
+    m_engine.SetNameBlock(storedName.GetText());
     if (!times.Capture(input)) {
         ShowPathMessage(IDS_CANNOT_READ_FILE, kMbIconError, input);
         return 0;

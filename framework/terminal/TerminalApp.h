@@ -1,0 +1,33 @@
+// The framework on a text terminal, for the native programs. A message box
+// becomes a line on standard error, "<title>: <text>"; a question and a file
+// dialog are asked on the controlling terminal. Without a terminal a question
+// is answered No, a file dialog is cancelled, and the user is told so.
+//
+// Texts are UTF-8 here, the terminal's code page: the string table is
+// converted on loading, and the program's paths are the system's own bytes.
+#pragma once
+
+#include "framework/Afx.h"
+#include "framework/StringList.h"
+
+namespace zub {
+
+// The program's string table, ended by an entry with id 0. The program links
+// it in, as a Windows program links its resources; the framework adds its own
+// texts.
+extern const StringListEntry afxProgramStrings[];
+
+// Runs the application object: its title (when it has none, the file name of
+// programPath without directory and extension), InitInstance, ExitInstance.
+// Returns ExitInstance's value; an exception that reaches this far is
+// reported with the framework's internal-failure message and gives -1.
+int AfxRunTerminalApp(const char* programPath);
+
+// Every Yes/No question is answered Yes, without asking.
+void AfxSetAnswerYes(bool answerYes);
+
+// The icon of the latest message that reported a failure (kMbIconError or
+// kMbIconExclamation), including a question nobody could answer; 0 when none.
+UINT AfxLastFailureIcon();
+
+}  // namespace zub

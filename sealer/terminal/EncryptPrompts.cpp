@@ -1,0 +1,196 @@
+// The encryption dialog as questions on the terminal, in the dialog's order:
+// phrase, file, hint with its prefix line, and the after-decryption action.
+// The dialog's checks run as its OK button runs them, with its messages; a
+// failed check asks for that field again, as the dialog stays open on it.
+#include <stdlib.h>
+
+#include <algorithm>
+#include <string>
+
+#include "framework/FrameworkStrings.h"
+#include "sealer/AppMessages.h"
+#include "sealer/EncryptDialog.h"
+#include "sealer/FileAccess.h"
+#include "sealer/SealerLimits.h"
+#include "sealer/SealerStrings.h"
+#include "terminal/Cp932Text.h"
+#include "terminal/TerminalPrompt.h"
+
+namespace zub {
+
+namespace {
+
+const char kNoCp932Form[] = " has characters without a Shift-JIS (CP932) form; type it again";
+
+void Wipe(std::string& text) {
+    std::fill(text.begin(), text.end(), '\0');
+}
+
+void Tell(const std::string& text) {
+    AfxMessageBox(text.c_str(), kMbIconExclamation);
+}
+
+// "~/" stands for the home folder, as in the shell.
+std::string ExpandHome(const std::string& path) {
+    const char* home = getenv("HOME");
+    if (path.compare(0, 2, "~/") == 0 && home)
+        return home + path.substr(1);
+    return path;
+}
+
+// values: the phrase in CP932 (the dialog's lengths count its bytes), file
+// and hint as the terminal gave them.
+class EncryptPrompts {
+public:
+    explicit EncryptPrompts(EncryptDlgValues& values) : m_values(values) {}
+
+    // False when the user gave up (end of input).
+    bool Run() {
+        if (!AskPhrase() || !AskFile() || !AskHint() || !AskAction())
+            return false;
+        for (FieldCheck check = Check(); check != kFieldsValid; check = Check()) {
+            ReportFieldCheck(check, m_values);
+            if (!AskAgain(check))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    bool AskAgain(FieldCheck check) {
+        switch (check) {
+            case kFieldPasswordTooShort:
+            case kFieldPasswordTooLong:
+                return AskPhrase();
+            case kFieldHintTooLong:
+                return AskHint();
+            default:
+                return AskFile();
+        }
+    }
+
+    // Twice, unseen; the box of the dialog takes at most 1024 bytes.
+    bool AskPhrase() {
+        for (;;) {
+            std::string first, second, stored;
+            if (!PromptSecret(u8"パスワード文: ", first))
+                return false;
+            bool answered = PromptSecret(u8"パスワード文 (確認): ", second);
+            bool same = first == second;
+            bool converted = Utf8ToCp932(first, stored);
+            Wipe(first);
+            Wipe(second);
+            if (!answered) {
+                Wipe(stored);
+                return false;
+            }
+            if (!same) {
+                Tell("the two phrases differ; type it again");
+            } else if (!converted) {
+                Tell(std::string("the password phrase") + kNoCp932Form);
+            } else if (stored.size() > (size_t)kDialogPhraseLimit) {
+                ShowMessageWith(AFX_IDP_PARSE_STRING_SIZE, kMbIconExclamation,
+                                std::to_string(kDialogPhraseLimit).c_str());
+            } else {
+                WipeString(m_values.m_strPassword);
+                m_values.m_strPassword.Assign(stored.c_str());
+                Wipe(stored);
+                return true;
+            }
+            Wipe(stored);
+        }
+    }
+
+    // The field keeps its text when nothing is typed.
+    bool AskFile() {
+        std::string prompt = u8"暗号化するファイル";
+        if (m_values.m_strFile.GetLength() > 0)
+            prompt += std::string(" [") + m_values.m_strFile.GetText() + "]";
+        std::string typed;
+        if (!PromptLine(prompt + ": ", typed))
+            return false;
+        if (!typed.empty())
+            m_values.m_strFile.Assign(ExpandHome(typed).c_str());
+        return true;
+    }
+
+    bool AskHint() {
+        std::string typed, stored;
+        for (;;) {
+            if (!PromptLine(u8"パスワード文のヒント (なければ空欄): ", typed))
+                return false;
+            if (Utf8ToCp932(typed, stored))
+                break;
+            Tell(std::string("the hint") + kNoCp932Form);
+        }
+        m_values.m_strHint.Assign(typed.c_str());
+        return typed.empty() || AskHintPrefix();
+    }
+
+    // The check box, on at first.
+    bool AskHintPrefix() {
+        std::string answer;
+        for (;;) {
+            if (!PromptLine(u8"ヒントの前に「パスワードのヒント：」の一文を表示 [Y/n]: ", answer))
+                return false;
+            if (answer.empty() || answer == "y" || answer == "Y" || answer == "yes") {
+                m_values.m_bHintPrefix = TRUE;
+                return true;
+            }
+            if (answer == "n" || answer == "N" || answer == "no") {
+                m_values.m_bHintPrefix = FALSE;
+                return true;
+            }
+        }
+    }
+
+    // The combo box's three items, by number; the second is preselected.
+    bool AskAction() {
+        std::string prompt = u8"暗号解読成功後の動作\n";
+        for (UINT id = IDS_ACTION_MESSAGE_ONLY; id <= IDS_ACTION_RUN_AT_ONCE; ++id) {
+            MString item;
+            AfxLoadString(id, item);
+            prompt += "  " + std::to_string(id - IDS_ACTION_MESSAGE_ONLY + 1) + ": " + item.GetText() + "\n";
+        }
+        prompt += u8"番号 [" + std::to_string(m_values.m_nAction + 1) + "]: ";
+        std::string answer;
+        for (;;) {
+            if (!PromptLine(prompt, answer))
+                return false;
+            if (answer.empty())
+                return true;
+            if (answer == "1" || answer == "2" || answer == "3") {
+                m_values.m_nAction = answer[0] - '1';
+                return true;
+            }
+        }
+    }
+
+    // The dialog's checks count the hint's bytes in CP932, as it is stored.
+    FieldCheck Check() {
+        EncryptDlgValues checked;
+        std::string hint;
+        Utf8ToCp932(m_values.m_strHint.GetText(), hint);  // AskHint made sure it converts
+        checked.m_strPassword.Assign(m_values.m_strPassword.GetText());
+        checked.m_strHint.Assign(hint.c_str());
+        checked.m_strFile.Assign(m_values.m_strFile.GetText());
+        return CheckEncryptFields(checked, [](const char* path) { return AccessFile(path, 4); });
+    }
+
+    EncryptDlgValues& m_values;
+};
+
+}  // namespace
+
+int ShowEncryptDialog(EncryptDlgValues& values) {
+    if (!TerminalAvailable()) {
+        Tell("no terminal to ask on: give the password phrase after the file, or --password-file");
+        return kIdCancel;
+    }
+    values.m_nAction = 1;  // preselected, as the dialog starts
+    values.m_bHintPrefix = TRUE;
+    EncryptPrompts prompts(values);
+    return prompts.Run() ? kIdOk : kIdCancel;
+}
+
+}  // namespace zub

@@ -1,0 +1,84 @@
+#include "sealer/FileAccess.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+
+#include "terminal/TemporaryFile.h"
+
+namespace zub {
+
+namespace {
+
+// The one file a run writes before it takes its target's place. The terminal
+// layer removes it when the program is interrupted, and at exit unless it
+// was moved into place; it also gives the finished file the permissions a
+// new file gets, not the private ones of a temporary file.
+std::unique_ptr<TemporaryFile> thePending;
+
+bool IsPending(const char* path) {
+    return thePending && thePending->Path() == path;
+}
+
+// Windows moves the file with write-through; here the content reaches the
+// disk before the name does, so a crash cannot leave an empty sealed file.
+bool SyncToDisk(const char* path) {
+    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool synced = fsync(fd) == 0;
+    return close(fd) == 0 && synced;
+}
+
+}  // namespace
+
+int AccessFile(const char* path, int mode) {
+    int wanted = F_OK;
+    if (mode & 4)
+        wanted |= R_OK;
+    if (mode & 2)
+        wanted |= W_OK;
+    return access(path, wanted) == 0 ? 0 : errno;
+}
+
+bool QueryFileSize(const char* path, uint64_t& size) {
+    struct stat status;
+    if (stat(path, &status) != 0)
+        return false;
+    size = (uint64_t)status.st_size;
+    return true;
+}
+
+bool CreateFileBeside(const char* target, MString& path) {
+    thePending.reset(new TemporaryFile);
+    if (!thePending->CreateBeside(target)) {
+        thePending.reset();
+        return false;
+    }
+    path.Assign(thePending->Path().c_str());
+    return true;
+}
+
+// A failed move removes our temporary file: nothing of it may stay behind.
+bool MoveIntoPlace(const char* source, const char* target) {
+    if (!SyncToDisk(source))
+        return false;
+    if (!IsPending(source))
+        return rename(source, target) == 0;
+    bool moved = thePending->Commit(target);
+    thePending.reset();
+    return moved;
+}
+
+void DeleteFileQuietly(const char* path) {
+    if (IsPending(path))
+        thePending.reset();  // removes it
+    else
+        unlink(path);
+}
+
+}  // namespace zub

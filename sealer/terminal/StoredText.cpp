@@ -1,0 +1,25 @@
+#include "sealer/StoredText.h"
+
+#include <string>
+
+#include "framework/Afx.h"
+#include "terminal/Cp932Text.h"
+
+namespace zub {
+
+// The terminal's UTF-8 becomes CP932; a character without a CP932 form
+// cannot travel, and the text is refused rather than stored changed.
+bool MakeStoredText(const char* text, MString& stored) {
+    std::string cp932;
+    if (!Utf8ToCp932(text, cp932)) {
+        MString message;
+        message.Format(
+            "\"%s\" has characters without a Shift-JIS (CP932) form, in which sealed files keep it", text);
+        AfxMessageBox(message.GetText(), kMbIconExclamation);
+        return false;
+    }
+    stored.Assign(cp932.c_str());
+    return true;
+}
+
+}  // namespace zub

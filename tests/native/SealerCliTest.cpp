@@ -1,0 +1,360 @@
+// The native zubseal as a script uses it: what it writes (the Windows stub in
+// front, CP932 texts inside, the trailer's flags and times), where it writes
+// it, and that every failure says why, ends with a non-zero status and leaves
+// nothing half-written behind.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "ProgramRun.h"
+#include "SealedFixture.h"
+#include "SealedReader.h"
+#include "cipher/Trailer.h"
+
+using namespace zubtest;
+
+namespace {
+
+const std::string kSealer = ZUB_NATIVE_SEALER;
+const std::string kOpener = ZUB_NATIVE_OPENER;
+const std::string kWindowsStub = ZUB_WIN_STUB;
+const std::string kHintPrefix = u8"パスワード文のヒント：\r\n";
+const uint16_t kRun = zub::kRunAfterDecrypt, kAsk = zub::kAskBeforeRun;
+
+uint64_t LastWriteAsFileTime(const std::string& path) {
+    struct stat st;
+    EXPECT_EQ(0, stat(path.c_str(), &st)) << path;
+    return ((uint64_t)st.st_mtim.tv_sec + 11644473600ull) * 10000000ull + (uint64_t)st.st_mtim.tv_nsec / 100;
+}
+
+struct Sealer : ::testing::Test {
+    ScratchDir dir;
+
+    ProgramResult RunSealer(const std::vector<std::string>& args, const std::string& input = std::string()) {
+        std::vector<std::string> argv = {kSealer};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return RunProgram(argv, input);
+    }
+    std::string Input(const std::string& name, const Bytes& content = PatternBytes(1000)) {
+        WriteFileBytes(dir / name, content);
+        return dir / name;
+    }
+    // Each call writes a file of its own: a table of cases builds them all first.
+    std::string PasswordFile(const std::string& phrase) {
+        std::string path = dir / ("pw" + std::to_string(passwordFiles++));
+        WriteFileBytes(path, Bytes(phrase.begin(), phrase.end()));
+        return path;
+    }
+    int passwordFiles = 0;
+    SealedContents Sealed(const std::string& name, const std::string& phraseUtf8) {
+        return ReadSealed(ReadFileBytes(dir / name), Cp932(phraseUtf8));
+    }
+};
+
+TEST_F(Sealer, SealsBesideTheInputWithTheWindowsStubInFront) {
+    Bytes content = PatternBytes(150000);  // three chunks, the last one short
+    std::string input = Input("report.txt", content);
+    ProgramResult r = RunSealer({input, "open sesame"});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_EQ("", r.err) << "a command-line run is silent when all goes well";
+    EXPECT_EQ((std::vector<std::string>{"report.EXE", "report.txt"}), ListDir(dir.Path()));
+
+    SealedContents sealed = Sealed("report.EXE", "open sesame");
+    ASSERT_TRUE(sealed.valid);
+    EXPECT_TRUE(sealed.stub == ReadFileBytes(kWindowsStub)) << "the file must begin with zubopen.exe itself";
+    EXPECT_EQ("report.txt", sealed.name);
+    EXPECT_FALSE(sealed.hint.has_value());
+    EXPECT_EQ(kRun | kAsk, sealed.trailer.flags);
+    EXPECT_EQ(zub::kFormatWord, sealed.trailer.formatWord);
+    EXPECT_EQ(LastWriteAsFileTime(input), sealed.trailer.lastWriteTime);
+    ASSERT_TRUE(sealed.content.has_value());
+    EXPECT_TRUE(*sealed.content == content);
+    EXPECT_TRUE(ReadFileBytes(input) == content) << "the input is only read";
+
+    // A sealed file gets the permissions of any new file, not a temporary file's.
+    mode_t mask = umask(0);
+    umask(mask);
+    struct stat st;
+    ASSERT_EQ(0, stat((dir / "report.EXE").c_str(), &st));
+    EXPECT_EQ(0666 & ~mask, st.st_mode & 0777);
+}
+
+TEST_F(Sealer, OutputNames) {
+    struct {
+        const char* stored;  // the input as it is on disk
+        const char* typed;   // as given; a pattern takes the first match
+        const char* output;
+    } rows[] = {
+        {"setup.exe", "setup.exe", "setup(ZUB).EXE"},
+        {"SETUP.EXE", "SETUP.EXE", "SETUP(ZUB).EXE"},
+        {"Setup.Exe", "Setup.Exe", "Setup(ZUB).Exe"},  // replaced below: the suffix is always upper case
+        {"archive.tar.gz", "archive.tar.gz", "archive.tar.EXE"},
+        {"README", "README", "README.EXE"},
+        {".profile", ".profile", ".EXE"},
+        {"notes-2020.md", "notes*.md", "notes-2020.EXE"},
+        {"a[1].txt", "a[1].txt", "a[1].EXE"},  // brackets are no wildcard on Windows either
+    };
+    rows[2].output = "Setup(ZUB).EXE";
+    for (auto& row : rows) {
+        ScratchDir here;
+        WriteFileBytes(here / row.stored, PatternBytes(10));
+        ProgramResult r = RunProgram({kSealer, here / row.typed, "password"});
+        EXPECT_EQ(0, r.status) << row.typed << ": " << r.err;
+        SealedContents sealed = ReadSealed(ReadFileBytes(here / row.output), "password");
+        EXPECT_TRUE(sealed.valid) << row.typed;
+        EXPECT_EQ(row.stored, sealed.name) << row.typed;
+        EXPECT_EQ(2u, ListDir(here.Path()).size()) << row.typed;
+    }
+}
+
+TEST_F(Sealer, OutPathTakesThePlaceOfTheDerivedName) {
+    std::string input = Input("report.txt");
+    mkdir((dir / "elsewhere").c_str(), 0755);
+    ProgramResult r = RunSealer({"--out", dir / "elsewhere/custom.bin", input, "password"});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_EQ((std::vector<std::string>{"custom.bin"}), ListDir(dir / "elsewhere"));
+    EXPECT_EQ((std::vector<std::string>{"elsewhere", "report.txt"}), ListDir(dir.Path()));
+    EXPECT_EQ("report.txt", ReadSealed(ReadFileBytes(dir / "elsewhere/custom.bin"), "password").name);
+}
+
+// The rules of the Windows command line, tokens from the argument vector.
+TEST_F(Sealer, OptionsSetFlagsAndHint) {
+    struct {
+        std::vector<std::string> options;
+        uint16_t flags;
+        std::optional<std::string> hint;  // UTF-8
+    } rows[] = {
+        {{}, kRun | kAsk, std::nullopt},
+        {{"EXEC=OFF"}, kAsk, std::nullopt},
+        {{"-exec=off", "/EXECMSG=off"}, 0, std::nullopt},
+        {{"EXECMSG="}, kRun, std::nullopt},
+        {{"/EXEC=OFF", "-exec=ONCE"}, kRun | kAsk, std::nullopt},
+        {{u8"HINT=机の引き出し"}, kRun | kAsk, kHintPrefix + u8"机の引き出し"},
+        {{"HINT="}, kRun | kAsk, kHintPrefix},
+        {{"EXEC=HINT=a b"}, kAsk, kHintPrefix + "a b"},
+        {{"VERBOSE", "HINT=one", "HINT=two"}, kRun | kAsk, kHintPrefix + "two"},
+        {{"HINT=two\nlines"}, kRun | kAsk, kHintPrefix + "two\nlines"},
+    };
+    std::string input = Input("data.bin");
+    for (auto& row : rows) {
+        std::string label = row.options.empty() ? "(none)" : row.options[0];
+        std::vector<std::string> args = {"--yes", input, "password"};
+        args.insert(args.end(), row.options.begin(), row.options.end());
+        ProgramResult r = RunSealer(args);
+        ASSERT_EQ(0, r.status) << label << ": " << r.err;
+        SealedContents sealed = Sealed("data.EXE", "password");
+        ASSERT_TRUE(sealed.valid) << label;
+        EXPECT_EQ(row.flags, sealed.trailer.flags) << label;
+        ASSERT_EQ(row.hint.has_value(), sealed.hint.has_value()) << label;
+        if (row.hint) {
+            EXPECT_EQ(Cp932(*row.hint), *sealed.hint) << label;
+        }
+    }
+}
+
+// ～ and ① are characters where CP932 and plain Shift_JIS differ; 〜 (wave
+// dash) is what Linux input methods type for the same key.
+TEST_F(Sealer, JapaneseTextIsStoredAsCp932) {
+    struct {
+        const char* name;
+        const char* phrase;
+        const char* hint;
+        bool viaPasswordFile;
+    } rows[] = {
+        {u8"報告書～①.txt", u8"合言葉は山と川", u8"机の引き出し", false},
+        {u8"1〜3月.doc", u8"ひらけ、ごま 123", u8"いつもの〜", true},
+    };
+    for (auto& row : rows) {
+        ScratchDir here;
+        WriteFileBytes(here / row.name, PatternBytes(70000, 7));
+        std::vector<std::string> args = {kSealer, here / row.name, row.phrase,
+                                         std::string("HINT=") + row.hint};
+        if (row.viaPasswordFile) {
+            WriteFileBytes(here / "pw", Bytes(row.phrase, row.phrase + strlen(row.phrase)));
+            args = {kSealer, "--password-file", here / "pw", here / row.name,
+                    std::string("HINT=") + row.hint};
+        }
+        ProgramResult r = RunProgram(args);
+        ASSERT_EQ(0, r.status) << row.name << ": " << r.err;
+        std::string output = std::string(row.name).substr(0, strlen(row.name) - 4) + ".EXE";
+        SealedContents sealed = ReadSealed(ReadFileBytes(here / output), Cp932(row.phrase));
+        ASSERT_TRUE(sealed.valid) << row.name;
+        EXPECT_EQ(Cp932(row.name), sealed.name);
+        ASSERT_TRUE(sealed.hint.has_value());
+        EXPECT_EQ(Cp932(kHintPrefix + row.hint), *sealed.hint);
+        EXPECT_TRUE(sealed.content == PatternBytes(70000, 7)) << "keyed with the CP932 phrase: " << row.name;
+    }
+}
+
+// Lengths count CP932 bytes, a Japanese character two, as on Windows; the
+// stub reads at most 4095 of them, so a longer phrase is refused.
+TEST_F(Sealer, PhraseLengthsCountCp932Bytes) {
+    std::string japanese2047, japanese2048;
+    for (int i = 0; i < 2047; ++i)
+        japanese2047 += u8"山";
+    japanese2048 = japanese2047 + u8"山";
+    struct {
+        const char* what;
+        std::string phrase;
+        bool sealed;
+        const char* message;
+    } rows[] = {
+        {"7 bytes", "1234567", false, u8"パスワードが短すぎます。\n8文字(日本語4文字)以上入力してください。"},
+        {"8 bytes", "12345678", true, ""},
+        {u8"合言葉: 6 bytes, 9 in UTF-8", u8"合言葉", false, u8"パスワードが短すぎます。"},
+        {u8"合言葉山: 8 bytes", u8"合言葉山", true, ""},
+        {"4095 bytes", std::string(4095, 'x'), true, ""},
+        {"4096 bytes", std::string(4096, 'x'), false,
+         u8"パスワードが長すぎます。\n4095文字(日本語2047文字)までです。"},
+        {"2047 Japanese", japanese2047, true, ""},
+        {"2048 Japanese", japanese2048, false, u8"パスワードが長すぎます。"},
+    };
+    std::string input = Input("report.txt");
+    for (auto& row : rows) {
+        ProgramResult r = RunSealer({"--yes", input, row.phrase});
+        ProgramResult fromFile = RunSealer({"--yes", "--password-file", PasswordFile(row.phrase), input});
+        for (const ProgramResult& run : {r, fromFile}) {
+            EXPECT_EQ(row.sealed ? 0 : 1, run.status) << row.what << ": " << run.err;
+            EXPECT_NE(std::string::npos, run.err.find(row.message)) << row.what << ": " << run.err;
+        }
+        if (row.sealed) {
+            EXPECT_TRUE(Sealed("report.EXE", row.phrase).content.has_value()) << row.what;
+            unlink((dir / "report.EXE").c_str());
+        } else {
+            EXPECT_FALSE(FileExists(dir / "report.EXE")) << row.what;
+        }
+    }
+}
+
+TEST_F(Sealer, PasswordFileFromStandardInputKeepsInteriorLineBreaksAsTyped) {
+    std::string input = Input("report.txt");
+    ProgramResult r = RunSealer({"--password-file", "-", input, "EXEC=OFF"}, "first line\nsecond\n");
+    ASSERT_EQ(0, r.status) << r.err;
+    SealedContents sealed = Sealed("report.EXE", "first line\r\nsecond");
+    EXPECT_TRUE(sealed.content.has_value()) << "the Windows dialog gives CR LF between lines";
+    EXPECT_EQ(kAsk, sealed.trailer.flags) << "options follow the file directly";
+}
+
+TEST_F(Sealer, DoubleDashEndsTheOptions) {
+    std::string input = Input("--report.txt");
+    ProgramResult r = RunSealer({"--", input, "--yes-this-is-the-phrase"});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_TRUE(Sealed("--report.EXE", "--yes-this-is-the-phrase").content.has_value());
+}
+
+TEST_F(Sealer, RoundTripsThroughTheNativeOpener) {
+    for (size_t size : {0, 1, 65536, 65537, 3 * 65536 + 5}) {
+        ScratchDir here;
+        Bytes content = PatternBytes(size, (uint32_t)size + 3);
+        WriteFileBytes(here / "data.bin", content);
+        WriteFileBytes(here / "pw", Bytes{'c', 'o', 'r', 'r', 'e', 'c', 't', ' ', 'h', 'o', 'r', 's', 'e'});
+        ProgramResult sealed = RunProgram({kSealer, "--password-file", here / "pw", here / "data.bin"});
+        ASSERT_EQ(0, sealed.status) << size << sealed.err;
+        ProgramResult opened = RunProgram(
+            {kOpener, "--password-file", here / "pw", "--out", here / "back.bin", here / "data.EXE"});
+        ASSERT_EQ(0, opened.status) << size << opened.err;
+        EXPECT_TRUE(ReadFileBytes(here / "back.bin") == content) << size;
+        EXPECT_EQ(LastWriteAsFileTime(here / "data.bin"), LastWriteAsFileTime(here / "back.bin")) << size;
+    }
+}
+
+// Every refusal: its status, a message that says why, and the folder as it
+// was (no output, no temporary file).
+TEST_F(Sealer, BadInputIsRefusedWithAMessageAndLeavesNothing) {
+    std::string input = Input("report.txt");
+    Input(u8"絵文字😀.txt");
+    mkdir((dir / "folder").c_str(), 0755);
+    std::string pw = PasswordFile("password");
+    struct {
+        std::vector<std::string> args;
+        int status;
+        const char* message;
+    } rows[] = {
+        {{}, 1, "no terminal to ask on"},
+        {{input}, 1, "no terminal to ask on"},
+        {{"--frobnicate", input, "password"}, 1, "unknown option: --frobnicate"},
+        {{input, "password", "--out"}, 1, "--out needs a value"},
+        {{"--out=", input, "password"}, 1, "--out needs a value"},
+        {{"--password-file"}, 1, "--password-file needs a value"},
+        {{"--password-file", pw}, 1, "--password-file needs the file to seal"},
+        {{"--password-file", dir / "absent", input}, 4, "absent"},
+        {{input, "short"}, 1, u8"パスワードが短すぎます。"},
+        {{input, u8"emoji 😀 phrase"}, 1, "Shift-JIS (CP932)"},
+        {{input, "password", u8"HINT=😀"}, 1, "Shift-JIS (CP932)"},
+        {{dir / u8"絵文字😀.txt", "password"}, 1, "Shift-JIS (CP932)"},
+        {{dir / "missing.txt", "password"}, 4, u8"が見つかりません。"},
+        {{dir / "folder", "password"}, 4, u8"を読みこめません。"},
+        {{dir / "folder/", "password"}, 4, u8"が見つかりません。"},
+        {{"--yes", "--out", dir / "folder", input, "password"}, 4, "open Error : "},
+        {{"--out", dir / "missing/x.EXE", input, "password"}, 4, "open Error : "},
+        {{"--yes", "--out", input, input, "password"}, 4, "open Error : "},  // never over the input
+    };
+    std::vector<std::string> before = ListDir(dir.Path());
+    for (auto& row : rows) {
+        ProgramResult r = RunSealer(row.args);
+        std::string label = row.args.empty() ? "(none)" : row.args[0];
+        EXPECT_EQ(row.status, r.status) << label << ": " << r.err;
+        EXPECT_NE(std::string::npos, r.err.find(row.message)) << label << ": " << r.err;
+        EXPECT_EQ(before, ListDir(dir.Path())) << label;
+    }
+    EXPECT_TRUE(ReadFileBytes(input) == PatternBytes(1000));
+    EXPECT_TRUE(ListDir(dir / "folder").empty());
+}
+
+TEST_F(Sealer, ExistingOutputIsReplacedOnlyWithYes) {
+    std::string input = Input("report.txt");
+    Bytes mine = {'m', 'i', 'n', 'e'};
+    WriteFileBytes(dir / "report.EXE", mine);
+
+    // No terminal to ask on: the question is shown, taken as No, and the
+    // file stays as it was.
+    ProgramResult r = RunSealer({input, "password"});
+    EXPECT_EQ(1, r.status);
+    EXPECT_NE(std::string::npos, r.err.find(u8"は既に存在します。上書きしてよろしいですか？")) << r.err;
+    EXPECT_NE(std::string::npos, r.err.find("--yes")) << r.err;
+    EXPECT_EQ(mine, ReadFileBytes(dir / "report.EXE"));
+
+    r = RunSealer({input, "password", "--yes"});
+    EXPECT_EQ(0, r.status) << r.err;
+    EXPECT_TRUE(Sealed("report.EXE", "password").content.has_value());
+    EXPECT_EQ((std::vector<std::string>{"report.EXE", "report.txt"}), ListDir(dir.Path()));
+}
+
+// A write that fails half-way (here: the file-size limit) leaves neither a
+// truncated sealed file nor a temporary one, and an existing target intact.
+TEST_F(Sealer, FailedWriteLeavesNothingHalfWritten) {
+    std::string input = Input("big.bin", PatternBytes(300000));
+    Bytes mine = {'m', 'i', 'n', 'e'};
+    WriteFileBytes(dir / "big.EXE", mine);
+    ProgramResult r = RunProgram(
+        {"/bin/sh", "-c", "ulimit -f 200 && exec \"$0\" \"$@\"", kSealer, "--yes", input, "password"});
+    EXPECT_EQ(4, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.err.find("write Error : " + dir / "big.EXE")) << r.err;
+    EXPECT_EQ((std::vector<std::string>{"big.EXE", "big.bin"}), ListDir(dir.Path()));
+    EXPECT_EQ(mine, ReadFileBytes(dir / "big.EXE"));
+}
+
+// 2 GiB and more could be written but never opened: refused before writing.
+TEST_F(Sealer, TooLargeInputIsRefusedBeforeWriting) {
+    int fd = open((dir / "huge.bin").c_str(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(0, ftruncate(fd, (off_t)1 << 31));  // sparse: takes no space
+    close(fd);
+    ProgramResult r = RunSealer({dir / "huge.bin", "password"});
+    EXPECT_EQ(4, r.status);
+    EXPECT_NE(std::string::npos, r.err.find(u8"は大きすぎるため暗号化できません。")) << r.err;
+    EXPECT_EQ((std::vector<std::string>{"huge.bin"}), ListDir(dir.Path()));
+}
+
+TEST_F(Sealer, HelpAndVersion) {
+    ProgramResult help = RunSealer({"--help"});
+    EXPECT_EQ(0, help.status);
+    for (const char* part : {"--password-file", "--out", "--yes", "EXECMSG=", "HINT=", "Exit status"})
+        EXPECT_NE(std::string::npos, help.out.find(part)) << part;
+    ProgramResult version = RunSealer({"--version"});
+    EXPECT_EQ(0, version.status);
+    EXPECT_EQ("zubseal 4.0.0.1\n", version.out);
+}
+
+}  // namespace

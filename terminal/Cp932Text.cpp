@@ -3,12 +3,22 @@
 #include <errno.h>
 #include <iconv.h>
 
+#include "opener/Cp932.h"
+
 namespace zub {
 
 namespace {
 
-// One conversion through iconv. `replacement` is emitted for each byte that
-// cannot be converted; without one the conversion fails there.
+// Bytes one unconvertible CP932 character covers: a lead byte takes the next
+// byte along, as the opener's name checks walk a name, so a byte they took
+// for a trail byte (a '/' after an unassigned lead byte) never comes out as
+// a character of its own.
+size_t Cp932CharacterLength(const char* at, size_t left) {
+    return left >= 2 && IsCp932LeadByte((unsigned char)*at) ? 2 : 1;
+}
+
+// One conversion through iconv. `replacement` is emitted for each character
+// that cannot be converted; without one the conversion fails there.
 bool Convert(const char* to, const char* from, const std::string& in, std::string& out,
              const char* replacement) {
     iconv_t cd = iconv_open(to, from);
@@ -33,8 +43,9 @@ bool Convert(const char* to, const char* from, const std::string& in, std::strin
             continue;
         if ((errno == EILSEQ || errno == EINVAL) && replacement && srcLeft) {
             out += replacement;
-            ++src;
-            --srcLeft;
+            size_t skipped = Cp932CharacterLength(src, srcLeft);
+            src += skipped;
+            srcLeft -= skipped;
             continue;
         }
         ok = false;

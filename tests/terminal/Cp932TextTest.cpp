@@ -43,6 +43,13 @@ TEST(Cp932Text, DamagedBytesBecomeReplacementCharacters) {
         Cp932ToUtf8("a\xA0"
                     "b"));
     EXPECT_EQ("x\xEF\xBF\xBD", Cp932ToUtf8("x\x95"));  // lead byte at the very end
+    // An unassigned pair stays one character: its trail byte, here '/', never
+    // comes out on its own, as the opener's name check took it for part of
+    // the pair.
+    EXPECT_EQ(
+        "\xEF\xBF\xBD"
+        "evil.txt",
+        Cp932ToUtf8("\x85/evil.txt"));
 }
 
 }  // namespace

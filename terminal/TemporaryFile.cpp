@@ -30,6 +30,10 @@ void SetPending(const std::string& path) {
         const int signals[] = {SIGINT, SIGTERM, SIGHUP};
         for (int s : signals)
             signal(s, RemovePendingAndDie);
+        // A file-size limit would end the process at the write that passes
+        // it and leave the temporary file behind; ignored, that write fails
+        // (EFBIG) and the run reports it as it reports a full disk.
+        signal(SIGXFSZ, SIG_IGN);
     }
     size_t n = path.size() < sizeof g_pending - 1 ? path.size() : 0;
     memcpy(g_pending, path.data(), n);
@@ -70,6 +74,12 @@ bool TargetReplaceable(const std::string& target, const std::string& self, std::
         why = strerror(EISDIR);
         return false;
     }
+    // A device, a pipe or a socket would be replaced by a plain file, not
+    // written: /dev/null must never become a file.
+    if (!S_ISREG(t.st_mode)) {
+        why = "not a regular file";
+        return false;
+    }
     struct stat s;
     if (!self.empty() && stat(self.c_str(), &s) == 0 && s.st_dev == t.st_dev && s.st_ino == t.st_ino) {
         why = "it is the file being read";
@@ -102,7 +112,15 @@ bool TemporaryFile::CreateBeside(const std::string& target) {
 bool TemporaryFile::Commit(const std::string& target) {
     struct stat existing;
     mode_t mode;
-    if (stat(target.c_str(), &existing) == 0) {
+    bool exists = stat(target.c_str(), &existing) == 0;
+    // Only a plain file is replaced: a device or a pipe in the target's
+    // place stays what it is, whatever the checks before the run said.
+    if (exists && !S_ISREG(existing.st_mode)) {
+        Discard();
+        errno = S_ISDIR(existing.st_mode) ? EISDIR : EEXIST;
+        return false;
+    }
+    if (exists) {
         mode = existing.st_mode & 07777;
     } else {
         mode_t mask = umask(0);

@@ -1,7 +1,8 @@
 // A file written beside its target under a temporary name and moved over the
 // target only when complete, so that a failed or interrupted run leaves
 // neither a half-written file nor a damaged target. An interrupt (SIGINT,
-// SIGTERM, SIGHUP) removes the temporary file before the process ends.
+// SIGTERM, SIGHUP) removes the temporary file before the process ends; a
+// file-size limit makes the write fail instead of ending the process.
 #pragma once
 
 #include <stdint.h>
@@ -21,7 +22,8 @@ public:
 
     // Closes the file (a failed close is a failed write), gives it the
     // target's permissions (or the usual ones for a new file) and moves it
-    // over the target. False with errno set; the temporary is then removed.
+    // over the target, which must be a regular file if it exists. False with
+    // errno set; the temporary is then removed.
     bool Commit(const std::string& target);
 
 private:
@@ -36,8 +38,9 @@ private:
 // Writes all n bytes, resuming after interrupted or partial writes.
 bool WriteAll(int fd, const void* data, uint64_t n);
 
-// Whether the target may be replaced: not a directory, not the file named by
-// `self` (the file being read), and writable if it exists. `why` says why not.
+// Whether the target may be replaced: a regular file or nothing yet (not a
+// directory, device or pipe), not the file named by `self` (the file being
+// read), and writable if it exists. `why` says why not.
 bool TargetReplaceable(const std::string& target, const std::string& self, std::string& why);
 
 }  // namespace zub

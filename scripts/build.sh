@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Configures and builds the native programs (build/bin), the Windows programs
-# (build/win) and, with --sanitize, the sanitizer build of the tests.
-#   scripts/build.sh [--sanitize]
+# (build/win), with --sanitize the sanitizer build of the tests, and with
+# --fuzz the libFuzzer targets (clang, build/fuzz).
+#   scripts/build.sh [--sanitize] [--fuzz]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -22,8 +23,24 @@ cmake --build build/win -j "$jobs" -- --no-print-directory
 configure build/native -DZUB_OUTPUT_DIR="$root/build/bin" -DZUB_WIN_DIR="$root/build/win"
 cmake --build build/native -j "$jobs" -- --no-print-directory
 
-if [[ ${1:-} == --sanitize ]]; then
+sanitize= fuzz=
+for option in "$@"; do
+  case $option in
+    --sanitize) sanitize=1 ;;
+    --fuzz) fuzz=1 ;;
+    *) echo "build.sh: unknown option $option" >&2; exit 2 ;;
+  esac
+done
+
+if [[ $sanitize ]]; then
   configure build/asan -DZUB_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
     -DZUB_OUTPUT_DIR="$root/build/asan/bin" -DZUB_WIN_DIR="$root/build/win"
   cmake --build build/asan -j "$jobs" -- --no-print-directory
+fi
+
+# Only the core libraries and the fuzz targets, each run briefly by its test.
+if [[ $fuzz ]]; then
+  CC=clang CXX=clang++ configure build/fuzz -DZUB_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DZUB_WIN_DIR="$root/build/win"
+  cmake --build build/fuzz -j "$jobs" -- --no-print-directory
 fi

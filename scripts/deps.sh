@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a build or test needs, and only those that are
 # missing: quiet and quick when everything is present.
-#   scripts/deps.sh native|win|wine ...
+#   scripts/deps.sh native|win|wine|fuzz ...
 set -euo pipefail
 
 declare -A groups=(
   [native]="cmake make g++ libgtest-dev libbenchmark-dev nlohmann-json3-dev libssl-dev"
   [win]="g++-mingw-w64-i686 binutils-mingw-w64-i686"
   [wine]="wine wine32:i386 wine64 xvfb fonts-ipafont-gothic locales x11-utils imagemagick"
+  [fuzz]="clang libclang-rt-14-dev"
 )
 
 missing=()

@@ -1,0 +1,308 @@
+// A sealed file with a hint and several chunks, damaged in every way a mail
+// gateway, a failing USB stick or a forger could: cut and extended at every
+// region boundary, every trailer byte flipped, a sample of bytes flipped in
+// every region, every length field set to its edge values. The native opener
+// must end each case in time and without a crash, with either the original
+// restored byte for byte, or a message, a non-zero status and nothing left
+// behind.
+//
+// Two kinds of damage the format cannot see are counted apart instead of
+// failing: a payload change that keeps its chunk's checksum (a rotate-and-XOR
+// sum, which some pairs of bit flips keep), and a payload length of 0, which
+// the format uses for an empty file.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "ChildProcess.h"
+#include "SealedFixture.h"
+#include "SealedLayoutProbe.h"
+#include "native/ProgramRun.h"
+
+using namespace zubtest;
+
+namespace {
+
+const std::string kOpener = ZUB_NATIVE_OPENER;
+const char kPhrase[] = "correct horse";
+
+// What a case changed, so that the two blind spots can be told from faults.
+enum class Touched { Other, PayloadOnly, PayloadLengthZero };
+
+struct Damage {
+    std::string what;
+    Bytes file;
+    Touched touched = Touched::Other;
+};
+
+enum class Verdict { Restored, Refused, ChecksumKept, EmptyPayload, Fault };
+
+// The opener's messages, as the start of its one line on standard error.
+const char* const kMessages[] = {
+    u8"初期化に失敗しました : ",
+    u8"ファイルが壊れています。",
+    u8"ファイルの読みこみに失敗しました。",
+    u8"パスワード文が違います。",
+    u8"ファイルが開けません。",
+    u8"ファイルの書きこみに失敗しました。",
+    u8"保存ファイル名を指定してください。",
+};
+
+std::string MessageOf(const std::string& err) {
+    const std::string prefix = "zubopen: ";
+    if (err.rfind(prefix, 0) != 0)
+        return std::string();
+    for (const char* message : kMessages)
+        if (err.compare(prefix.size(), strlen(message), message) == 0)
+            return message;
+    return std::string();
+}
+
+class CorruptionSweep : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        content = new Bytes(PatternBytes(3 * 65536 + 777, 7));
+        sealed = new SealedSample(MakeSample(*content));
+    }
+    static void TearDownTestSuite() {
+        delete content;
+        delete sealed;
+    }
+
+    static SealedSample MakeSample(const Bytes& plain) {
+        SealSpec spec;
+        spec.phrase = kPhrase;
+        spec.name = "report.doc";
+        spec.hint = Cp932(u8"パスワード文のヒント：\r\nいつもの山");
+        return SealedSample(Seal(PatternBytes(4096, 99), plain, spec));
+    }
+
+    // Runs every case and expects no fault; prints what each case came to.
+    void Sweep(const std::vector<Damage>& cases) {
+        std::map<std::string, int> tally;
+        std::vector<std::string> apart, faults;
+        for (const Damage& d : cases) {
+            std::string detail;
+            Verdict v = Judge(d, detail);
+            switch (v) {
+                case Verdict::Restored:
+                    ++tally["restored byte for byte"];
+                    break;
+                case Verdict::Refused:
+                    ++tally["refused: " + detail];
+                    break;
+                case Verdict::ChecksumKept:
+                    ++tally["blind spot: payload change that keeps its checksum"];
+                    apart.push_back(d.what);
+                    break;
+                case Verdict::EmptyPayload:
+                    ++tally["blind spot: payload length 0"];
+                    apart.push_back(d.what);
+                    break;
+                case Verdict::Fault:
+                    faults.push_back(d.what + ": " + detail);
+                    break;
+            }
+        }
+        std::ostringstream report;
+        report << cases.size() << " cases\n";
+        for (auto& [what, count] : tally)
+            report << "  " << count << "  " << what << "\n";
+        for (const std::string& what : apart)
+            report << "  listed apart: " << what << "\n";
+        std::cout << report.str();
+        EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n"
+                                    << [&] {
+                                           std::string all;
+                                           for (const std::string& f : faults)
+                                               all += "  " + f + "\n";
+                                           return all;
+                                       }();
+    }
+
+    Verdict Judge(const Damage& d, std::string& detail) {
+        ScratchDir here;
+        WriteFileBytes(here / "s.exe", d.file);
+        WriteFileBytes(here / "pw", Bytes(kPhrase, kPhrase + strlen(kPhrase)));
+        ChildOptions options;
+        options.timeoutSeconds = 60;
+        ChildOutcome r = RunChild({kOpener, "--password-file", here / "pw", here / "s.exe"}, options);
+        std::vector<std::string> left;
+        for (const std::string& name : ListDir(here.Path()))
+            if (name != "s.exe" && name != "pw")
+                left.push_back(name);
+        if (r.timedOut) {
+            detail = "did not end in time";
+            return Verdict::Fault;
+        }
+        if (r.status >= 128) {
+            detail = "ended by signal " + std::to_string(r.status - 128) + "\n" + r.err;
+            return Verdict::Fault;
+        }
+        if (r.status != 0) {
+            detail = MessageOf(r.err);
+            if (detail.empty()) {
+                detail = "status " + std::to_string(r.status) + " without a known message: " + r.err;
+                return Verdict::Fault;
+            }
+            if (!left.empty()) {
+                detail = "failed (" + detail + ") and left " + left[0];
+                return Verdict::Fault;
+            }
+            return Verdict::Refused;
+        }
+        if (left.size() != 1) {
+            detail = "succeeded and left " + std::to_string(left.size()) + " files";
+            return Verdict::Fault;
+        }
+        Bytes restored = ReadFileBytes(here / left[0]);
+        if (restored == *content)
+            return Verdict::Restored;
+        if (d.touched == Touched::PayloadOnly)
+            return Verdict::ChecksumKept;
+        if (d.touched == Touched::PayloadLengthZero && restored.empty())
+            return Verdict::EmptyPayload;
+        detail = "succeeded with other content (" + std::to_string(restored.size()) + " bytes)";
+        return Verdict::Fault;
+    }
+
+    static Bytes* content;
+    static SealedSample* sealed;
+};
+
+Bytes* CorruptionSweep::content;
+SealedSample* CorruptionSweep::sealed;
+
+Bytes Cut(const Bytes& b, size_t from, size_t to) {
+    Bytes out(b.begin(), b.begin() + from);
+    out.insert(out.end(), b.begin() + to, b.end());
+    return out;
+}
+
+Bytes Inserted(const Bytes& b, size_t at, const Bytes& extra) {
+    Bytes out = b;
+    out.insert(out.begin() + at, extra.begin(), extra.end());
+    return out;
+}
+
+TEST_F(CorruptionSweep, CutAndExtendedAtEveryRegionBoundary) {
+    const Bytes& file = sealed->file;
+    std::vector<Damage> cases;
+    std::set<size_t> cuts;
+    for (size_t b : sealed->Boundaries())
+        for (long delta : {-1L, 0L, 1L})
+            if ((long)b + delta >= 0 && (size_t)((long)b + delta) < file.size())
+                cuts.insert(b + delta);
+    for (size_t at : {1, 31, 32, 33})  // trailers cut to nothing
+        cuts.insert(at);
+    for (size_t at : cuts)
+        cases.push_back({"cut to " + std::to_string(at) + " bytes", Bytes(file.begin(), file.begin() + at)});
+    for (size_t extra : {1, 7, 8, 32, 65544}) {
+        cases.push_back({"extended by " + std::to_string(extra) + " zero bytes",
+                         Inserted(file, file.size(), Bytes(extra, 0))});
+        for (size_t b : sealed->Boundaries())
+            if (b < file.size() && extra <= 8)
+                cases.push_back({std::to_string(extra) + " bytes inserted at " + std::to_string(b),
+                                 Inserted(file, b, PatternBytes(extra, (uint32_t)b))});
+    }
+    // A copy of the trailer after the trailer: a magic where it is looked for.
+    cases.push_back({"trailer repeated", Inserted(file, file.size(), Bytes(file.end() - 32, file.end()))});
+    // Whole regions taken out, the trailer kept.
+    const auto& r = sealed->regions;
+    for (size_t i = 0; i + 1 < r.size(); ++i)
+        cases.push_back({"region " + r[i].name + " taken out", Cut(file, r[i].start, r[i].end)});
+    Sweep(cases);
+}
+
+TEST_F(CorruptionSweep, EveryTrailerByteFlipped) {
+    std::vector<Damage> cases;
+    for (size_t i = 0; i < 32; ++i)
+        for (uint8_t mask : {0x01, 0x80, 0xFF}) {
+            Bytes f = sealed->file;
+            f[f.size() - 32 + i] ^= mask;
+            cases.push_back({"trailer byte " + std::to_string(i) + " ^ " + std::to_string(mask), f});
+        }
+    Sweep(cases);
+}
+
+TEST_F(CorruptionSweep, SampleOfBytesFlippedInEveryRegion) {
+    std::vector<Damage> cases;
+    for (const SealedSample::Region& region : sealed->regions) {
+        if (region.name == "trailer")
+            continue;  // every byte of it has its own case
+        size_t n = region.end - region.start;
+        std::set<size_t> at = {0, 1, 7, 8, n / 3, n / 2, 2 * n / 3, n - 2, n - 1};
+        for (size_t offset : at)
+            for (uint8_t mask : {0x01, 0x80, 0xFF}) {
+                Bytes f = sealed->file;
+                f[region.start + offset] ^= mask;
+                bool payload = region.name.rfind("chunk", 0) == 0;
+                cases.push_back(
+                    {region.name + " byte " + std::to_string(offset) + " ^ " + std::to_string(mask), f,
+                     payload ? Touched::PayloadOnly : Touched::Other});
+            }
+    }
+    Sweep(cases);
+}
+
+TEST_F(CorruptionSweep, LengthFieldsAtTheirEdges) {
+    const zub::Trailer& t = sealed->trailer;
+    uint32_t P = t.payloadLength, N = t.nameLength, H = t.hintLength;
+    uint32_t E = (uint32_t)sealed->file.size();
+    uint32_t wholeFile = E - 32 - N - H;  // a payload that starts at the first byte
+    std::vector<Damage> cases;
+    auto add = [&](const char* field, size_t offset, int width, uint64_t value) {
+        Damage d{std::string(field) + " = " + std::to_string(value), sealed->WithField(offset, width, value)};
+        if (offset == 8 && value == 0)
+            d.touched = Touched::PayloadLengthZero;
+        cases.push_back(d);
+    };
+    for (uint64_t v :
+         std::vector<uint64_t>{0, 1, 8, 16, 0xFFFFFFFF, 0x7FFFFFFF, 0x80000000, 0x7FFFFFF8, P - 8, P + 8,
+                               P - 65544, P + 65544, wholeFile, wholeFile - 8, wholeFile + 8, E})
+        add("payloadLength", 8, 4, v);
+    for (uint64_t v : std::vector<uint64_t>{0, 1, 2, 0xFFFF, N - 1, N + 1, N + 8})
+        add("nameLength", 12, 2, v);
+    for (uint64_t v : std::vector<uint64_t>{0, 1, 2, 0xFFFF, H - 1, H + 1, H + 8})
+        add("hintLength", 14, 2, v);
+    for (size_t offset : {16, 24})
+        for (uint64_t v : {0ull, 1ull, 0x7FFFFFFFFFFFFFFFull, 0xFFFFFFFFFFFFFFFFull})
+            add(offset == 16 ? "creationTime" : "lastWriteTime", offset, 8, v);
+    for (uint64_t v : {0ull, 0xFFFFull})
+        add("flags", 6, 2, v);
+
+    // A file too small for the largest name and hint lengths: they point
+    // before its first byte.
+    SealedSample small = MakeSample(Bytes(100, 'x'));
+    uint32_t smallTail = (uint32_t)small.file.size() - 32;
+    struct {
+        const char* field;
+        size_t offset;
+        int width;
+        uint64_t value;
+    } outside[] = {{"nameLength", 12, 2, 0xFFFF},        {"hintLength", 14, 2, 0xFFFF},
+                   {"nameLength", 12, 2, smallTail + 1}, {"hintLength", 14, 2, smallTail},
+                   {"payloadLength", 8, 4, smallTail},   {"payloadLength", 8, 4, 0xFFFFFFF0}};
+    for (auto& o : outside) {
+        Bytes f = small.WithField(o.offset, o.width, o.value);
+        cases.push_back({std::string("small file, ") + o.field + " = " + std::to_string(o.value), f});
+    }
+    // The small file's own content differs; only refusals are expected.
+    Sweep(cases);
+}
+
+// Single flips in the last chunk that the checksum cannot see, found by
+// decrypting every candidate in the test: they must come out as the blind
+// spot they are, never as a crash or a wrong length.
+TEST_F(CorruptionSweep, FlipsTheChecksumCannotSee) {
+    std::vector<Damage> cases;
+    for (size_t at : sealed->ChecksumBlindFlips(kPhrase))
+        cases.push_back({"last chunk bit flip at byte " + std::to_string(at), sealed->Flipped(at, 0x80),
+                         Touched::PayloadOnly});
+    std::cout << cases.size() << " single-bit changes in the last chunk keep its checksum\n";
+    Sweep(cases);
+}
+
+}  // namespace

@@ -3,7 +3,6 @@
 // boxes. The command line's tokens are those of the Windows program; the
 // options of its own are read here, everything else is the shared
 // application's.
-#include <signal.h>
 #include <stdio.h>
 
 #include <algorithm>
@@ -87,9 +86,6 @@ int HandTokens(SealerOptions& options, CEncrypterApp& app) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Over a file-size limit a write fails and is reported; the signal would
-    // end the program without a word.
-    signal(SIGXFSZ, SIG_IGN);
     SealerOptions options;
     std::string error;
     if (!ParseSealerOptions(argc, argv, options, error)) {

@@ -51,7 +51,7 @@ int AskQuestion(const std::string& text) {
             break;
     }
     PrintMessage(text);
-    PrintMessage("no terminal to answer this question on: taken as No (--yes answers Yes)");
+    PrintMessage("no answer from a terminal: taken as No (--yes answers Yes)");
     lastFailureIcon = kMbIconExclamation;
     return kIdNo;
 }

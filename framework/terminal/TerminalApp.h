@@ -1,7 +1,8 @@
 // The framework on a text terminal, for the native programs. A message box
 // becomes a line on standard error, "<title>: <text>"; a question and a file
-// dialog are asked on the controlling terminal. Without a terminal a question
-// is answered No, a file dialog is cancelled, and the user is told so.
+// dialog are asked on the controlling terminal. Without a terminal (or at the
+// end of its input) a question is answered No and the user is told so, and a
+// file dialog is cancelled.
 //
 // Texts are UTF-8 here, the terminal's code page: the string table is
 // converted on loading, and the program's paths are the system's own bytes.

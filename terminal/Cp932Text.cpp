@@ -57,7 +57,11 @@ bool Convert(const char* to, const char* from, const std::string& in, std::strin
 }  // namespace
 
 bool Utf8ToCp932(const std::string& utf8, std::string& out) {
-    return Convert("CP932", "UTF-8", utf8, out, 0);
+    // iconv maps a few characters one way only (the yen sign becomes 0x5C,
+    // the backslash, and the overline 0x7E): stored that way they would come
+    // back as something else, so only text that survives the way back counts.
+    std::string back;
+    return Convert("CP932", "UTF-8", utf8, out, 0) && Convert("UTF-8", "CP932", out, back, 0) && back == utf8;
 }
 
 std::string Cp932ToUtf8(const std::string& cp932) {

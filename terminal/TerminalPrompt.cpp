@@ -1,6 +1,7 @@
 #include "TerminalPrompt.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <termios.h>
 #include <unistd.h>
@@ -23,6 +24,36 @@ bool ReadAnswer(FILE* tty, std::string& answer) {
     if (!answer.empty() && answer.back() == '\r')
         answer.pop_back();
     return c != EOF || !answer.empty();
+}
+
+// While echo is off, an interrupt must not leave the terminal silent: the
+// handler turns echo back on, then hands the signal to whoever handled it
+// before (the temporary-file clean-up) or to the default action.
+const int kInterrupts[] = {SIGINT, SIGTERM, SIGHUP};
+int g_echoFd = -1;
+termios g_echoSaved;
+struct sigaction g_previous[3];
+
+void RestoreEchoAndResignal(int signal) {
+    tcsetattr(g_echoFd, TCSANOW, &g_echoSaved);
+    for (int i = 0; i < 3; ++i)
+        if (kInterrupts[i] == signal)
+            sigaction(signal, &g_previous[i], 0);
+    raise(signal);
+}
+
+void GuardEcho(int fd, const termios& saved) {
+    g_echoFd = fd;
+    g_echoSaved = saved;
+    struct sigaction action = {};
+    action.sa_handler = RestoreEchoAndResignal;
+    for (int i = 0; i < 3; ++i)
+        sigaction(kInterrupts[i], &action, &g_previous[i]);
+}
+
+void ReleaseEcho() {
+    for (int i = 0; i < 3; ++i)
+        sigaction(kInterrupts[i], &g_previous[i], 0);
 }
 
 }  // namespace
@@ -50,14 +81,17 @@ bool PromptSecret(const std::string& prompt, std::string& answer) {
     termios saved;
     bool quiet = tcgetattr(fd, &saved) == 0;
     if (quiet) {
+        GuardEcho(fd, saved);
         termios silent = saved;
         silent.c_lflag &= ~(tcflag_t)ECHO;
         silent.c_lflag |= ECHONL;
-        tcsetattr(fd, TCSAFLUSH, &silent);
+        tcsetattr(fd, TCSANOW, &silent);  // TCSANOW: what was typed ahead stays
     }
     bool ok = ReadAnswer(tty, answer);
-    if (quiet)
-        tcsetattr(fd, TCSAFLUSH, &saved);
+    if (quiet) {
+        tcsetattr(fd, TCSANOW, &saved);
+        ReleaseEcho();
+    }
     return ok;
 }
 

@@ -29,7 +29,8 @@ TEST(Cp932Text, ConvertsBothWays) {
 
 TEST(Cp932Text, RefusesWhatHasNoCp932Form) {
     const char* rows[] = {"\xE2\x82\xAC" /* euro sign */, "\xF0\x9F\x98\x80" /* emoji */,
-                          "\xFF\xFE" /* not UTF-8 */, "abc\xE3\x81" /* cut sequence */};
+                          "\xFF\xFE" /* not UTF-8 */, "abc\xE3\x81" /* cut sequence */,
+                          "\xC2\xA5" /* yen sign: would come back as a backslash */, "\xE2\x80\xBE" /* overline */};
     for (const char* r : rows) {
         std::string out;
         EXPECT_FALSE(Utf8ToCp932(r, out)) << r;

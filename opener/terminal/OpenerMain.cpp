@@ -28,13 +28,18 @@ int Fail(ExitStatus status, const std::string& message) {
     return status;
 }
 
-// CRLF in a stored text becomes a plain line break on the terminal.
+// CRLF in a stored text becomes a plain line break on the terminal,
+// and no other control character of a forged text reaches the terminal,
+// where an escape sequence could rewrite the screen or the window title.
 std::string ForTerminal(const char* cp932) {
     std::string text = Cp932ToUtf8(cp932 ? cp932 : "");
     std::string out;
-    for (char c : text)
-        if (c != '\r')
-            out += c;
+    for (char c : text) {
+        bool control = (unsigned char)c < 0x20 || c == 0x7F;
+        if (c == '\r')
+            continue;
+        out += control && c != '\n' && c != '\t' ? std::string("\xEF\xBF\xBD") : std::string(1, c);
+    }
     return out;
 }
 

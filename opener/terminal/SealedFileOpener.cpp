@@ -113,6 +113,12 @@ bool SealedFileOpener::Startup(const std::string& path, Failure& failure) {
     }
     RevealNameBlock();
     SanitizeRevealedName((char*)nameBlock);
+    // No Windows file name holds a control character: one in a stored name
+    // is forged, and must not reach the terminal in the messages that name
+    // the restored file. These bytes are never the trail of a CP932 pair.
+    for (uint8_t* p = nameBlock; *p; ++p)
+        if (*p < 0x20 || *p == 0x7F)
+            *p = '_';
     if (trailer.hintLength != 0) {
         if (!ReadAt(fileSize - HintDistance(trailer), hintBlock, trailer.hintLength)) {
             failure = {kExitIoFailure, MessageNumber(kInitFailed, kCodeHintRead)};

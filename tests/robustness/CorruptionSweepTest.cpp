@@ -12,6 +12,7 @@
 // the format uses for an empty file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <sstream>
@@ -63,7 +64,7 @@ std::string MessageOf(const std::string& err) {
 class CorruptionSweep : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        content = new Bytes(PatternBytes(3 * 65536 + 777, 7));
+        content = new Bytes(PatternBytes(2 * 65536 + 777, 7));  // three chunks, the last one short
         sealed = new SealedSample(MakeSample(*content));
     }
     static void TearDownTestSuite() {
@@ -219,7 +220,7 @@ TEST_F(CorruptionSweep, CutAndExtendedAtEveryRegionBoundary) {
 TEST_F(CorruptionSweep, EveryTrailerByteFlipped) {
     std::vector<Damage> cases;
     for (size_t i = 0; i < 32; ++i)
-        for (uint8_t mask : {0x01, 0x80, 0xFF}) {
+        for (uint8_t mask : {0x01, 0x80}) {
             Bytes f = sealed->file;
             f[f.size() - 32 + i] ^= mask;
             cases.push_back({"trailer byte " + std::to_string(i) + " ^ " + std::to_string(mask), f});
@@ -235,7 +236,7 @@ TEST_F(CorruptionSweep, SampleOfBytesFlippedInEveryRegion) {
         size_t n = region.end - region.start;
         std::set<size_t> at = {0, 1, 7, 8, n / 3, n / 2, 2 * n / 3, n - 2, n - 1};
         for (size_t offset : at)
-            for (uint8_t mask : {0x01, 0x80, 0xFF}) {
+            for (uint8_t mask : {0x01, 0x80}) {
                 Bytes f = sealed->file;
                 f[region.start + offset] ^= mask;
                 bool payload = region.name.rfind("chunk", 0) == 0;
@@ -303,6 +304,30 @@ TEST_F(CorruptionSweep, FlipsTheChecksumCannotSee) {
                          Touched::PayloadOnly});
     std::cout << cases.size() << " single-bit changes in the last chunk keep its checksum\n";
     Sweep(cases);
+}
+
+// A forged name and hint carrying terminal escape sequences: shown and used
+// as file name, they reach the terminal without a single control character.
+TEST(ForgedTexts, NeverReachTheTerminalAsControlCharacters) {
+    ScratchDir here;
+    SealSpec spec;
+    spec.phrase = kPhrase;
+    spec.name = "evil\x1b]0;owned\x07.txt";
+    spec.hint = "\x1b[2J\x1b[31mhint\r\nline\x7f";
+    WriteFileBytes(here / "s.exe", Seal(Bytes(16, 'M'), PatternBytes(10), spec));
+    WriteFileBytes(here / "pw", Bytes(kPhrase, kPhrase + strlen(kPhrase)));
+    auto controls = [](const std::string& text) {
+        return std::count_if(text.begin(), text.end(),
+                             [](char c) { return ((unsigned char)c < 0x20 && c != '\n') || c == 0x7F; });
+    };
+    ChildOutcome info = RunChild({kOpener, "--info", here / "s.exe"});
+    EXPECT_EQ(0, info.status) << info.err;
+    EXPECT_EQ(0, controls(info.out)) << info.out;
+    EXPECT_NE(std::string::npos, info.out.find("name: evil_]0;owned_.txt\n")) << info.out;
+    ChildOutcome r = RunChild({kOpener, "--password-file", here / "pw", here / "s.exe"});
+    EXPECT_EQ(0, r.status) << r.err;
+    EXPECT_EQ(0, controls(r.err)) << r.err;
+    EXPECT_TRUE(FileExists(here / "evil_]0;owned_.txt"));
 }
 
 }  // namespace

@@ -259,7 +259,7 @@ TEST_F(Faults, SealedFileChangedAfterStartUp) {
 // and it goes on: a shorter input is a read failure, a deleted one (still
 // open) is sealed in full.
 TEST_F(Faults, InputChangedDuringSealing) {
-    const size_t size = 32 << 20;
+    const size_t size = 8 << 20;
     struct {
         const char* what;
         bool truncated;

@@ -77,6 +77,20 @@ write_registry() {
   wine regedit /S "Z:$(echo "$session/session.reg" | sed 's|/|\\|g')"
 }
 
+# Caption buttons are letters of the Marlett font ("r" is the close cross).
+# Debian's Wine does not find its own copy, so the glyphs fell back to a text
+# font; the prefix's font folder is searched first.
+install_marlett() {
+  local font
+  for font in /usr/share/wine/fonts/marlett.ttf /usr/lib/wine/fonts/marlett.ttf; do
+    if [[ -f $font ]]; then
+      mkdir -p "$prefix/drive_c/windows/Fonts"
+      cp -u "$font" "$prefix/drive_c/windows/Fonts/"
+      return
+    fi
+  done
+}
+
 start() {
   stop
   mkdir -p "$session"
@@ -91,6 +105,7 @@ start() {
     wine wineboot -i </dev/null >>"$session/wine.log" 2>&1
   fi
   write_registry </dev/null >>"$session/wine.log" 2>&1
+  install_marlett
   touch "$prefix/.zub-ready"
   {
     echo "DISPLAY=$DISPLAY"

@@ -255,51 +255,66 @@ TEST_F(Faults, SealedFileChangedAfterStartUp) {
     }
 }
 
-// The sealer is stopped once its first chunk is out, the input is changed,
-// and it goes on: a shorter input is a read failure, a deleted one (still
-// open) is sealed in full.
+// Stops the sealer once its sealed file, growing under a temporary name in
+// `folder`, holds a few chunks but not yet all of an input of `size` bytes.
+// False when the run got past that point before it could be stopped.
+bool StopEarlyInTheRun(Child& sealer, const std::string& folder, size_t size) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
+        for (const std::string& name : ListDir(folder)) {
+            struct stat st;
+            if (name[0] != '.')
+                continue;
+            if (stat((folder + "/" + name).c_str(), &st) != 0 || st.st_size <= 2 * 65544)
+                continue;
+            kill(sealer.Pid(), SIGSTOP);
+            // Whatever it wrote meanwhile, it must still have input to read.
+            return stat((folder + "/" + name).c_str(), &st) == 0 && (size_t)st.st_size < size / 2;
+        }
+        if (FileExists(folder + "/big.EXE"))
+            return false;
+    }
+    return false;
+}
+
+// The sealer is stopped early in its run, the input is changed, and it goes
+// on: a shorter input is a read failure, a deleted one (still open) is
+// sealed in full. A machine too quick to be caught gets a larger input.
 TEST_F(Faults, InputChangedDuringSealing) {
-    const size_t size = 8 << 20;
     struct {
         const char* what;
         bool truncated;
     } rows[] = {{"input cut short", true}, {"input deleted", false}};
     for (auto& row : rows) {
-        ScratchDir work;
-        std::string input = work / "big.bin", output = work / "big.EXE";
-        WriteFileBytes(input, PatternBytes(size, 3));
-        WriteFileBytes(work / "pw", Bytes(kPhrase, kPhrase + strlen(kPhrase)));
-        Child sealer({kSealer, "--password-file", work / "pw", input}, ChildOptions());
-        // The sealed file grows under a temporary name beside the output.
-        bool stopped = false;
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!stopped && std::chrono::steady_clock::now() < deadline) {
-            for (const std::string& name : ListDir(work.Path())) {
-                struct stat st;
-                if (name[0] == '.' && stat((work / name).c_str(), &st) == 0 && st.st_size > 2 * 65544) {
-                    kill(sealer.Pid(), SIGSTOP);
-                    stopped = true;
-                }
+        for (size_t size = 8 << 20;; size *= 4) {
+            ASSERT_LE(size, (size_t)128 << 20)
+                << row.what << ": the sealer could never be stopped in its run";
+            ScratchDir work;
+            std::string input = work / "big.bin", output = work / "big.EXE";
+            WriteFileBytes(input, PatternBytes(size, 3));
+            WriteFileBytes(work / "pw", Bytes(kPhrase, kPhrase + strlen(kPhrase)));
+            Child sealer({kSealer, "--password-file", work / "pw", input}, ChildOptions());
+            if (!StopEarlyInTheRun(sealer, work.Path(), size))
+                continue;
+            if (row.truncated)
+                ASSERT_EQ(0, truncate(input.c_str(), 1 << 20));
+            else
+                ASSERT_EQ(0, unlink(input.c_str()));
+            kill(sealer.Pid(), SIGCONT);
+            ChildOutcome r = sealer.Finish();
+            if (row.truncated) {
+                EXPECT_EQ(4, r.status) << r.err;
+                EXPECT_EQ("zubseal: read Error : " + input + "\n", r.err);
+                EXPECT_EQ((std::vector<std::string>{"big.bin", "pw"}), ListDir(work.Path()));
+                break;
             }
+            EXPECT_EQ(0, r.status) << r.err;
+            ChildOutcome opened =
+                RunChild({kOpener, "--password-file", work / "pw", "--out", work / "back", output});
+            EXPECT_EQ(0, opened.status) << opened.err;
+            EXPECT_TRUE(PatternBytes(size, 3) == ReadFileBytes(work / "back")) << row.what;
+            break;
         }
-        ASSERT_TRUE(stopped) << row.what << ": the sealer never wrote its first chunks";
-        if (row.truncated)
-            ASSERT_EQ(0, truncate(input.c_str(), 1 << 20));
-        else
-            ASSERT_EQ(0, unlink(input.c_str()));
-        kill(sealer.Pid(), SIGCONT);
-        ChildOutcome r = sealer.Finish();
-        if (row.truncated) {
-            EXPECT_EQ(4, r.status) << r.err;
-            EXPECT_EQ("zubseal: read Error : " + input + "\n", r.err);
-            EXPECT_EQ((std::vector<std::string>{"big.bin", "pw"}), ListDir(work.Path()));
-            continue;
-        }
-        EXPECT_EQ(0, r.status) << r.err;
-        ChildOutcome opened =
-            RunChild({kOpener, "--password-file", work / "pw", "--out", work / "back", output});
-        EXPECT_EQ(0, opened.status) << opened.err;
-        EXPECT_TRUE(PatternBytes(size, 3) == ReadFileBytes(work / "back")) << row.what;
     }
 }
 

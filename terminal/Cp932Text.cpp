@@ -54,14 +54,34 @@ bool Convert(const char* to, const char* from, const std::string& in, std::strin
     return ok;
 }
 
+// Single-byte characters below 0x80, walking the text as CP932 (a trail
+// byte of a double-byte character may lie in that range too).
+size_t AsciiCharacters(const std::string& cp932) {
+    size_t count = 0;
+    for (size_t i = 0; i < cp932.size(); ++i) {
+        unsigned char b = (unsigned char)cp932[i];
+        if ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC))
+            ++i;
+        else if (b < 0x80)
+            ++count;
+    }
+    return count;
+}
+
 }  // namespace
 
 bool Utf8ToCp932(const std::string& utf8, std::string& out) {
-    // iconv maps a few characters one way only (the yen sign becomes 0x5C,
-    // the backslash, and the overline 0x7E): stored that way they would come
-    // back as something else, so only text that survives the way back counts.
-    std::string back;
-    return Convert("CP932", "UTF-8", utf8, out, 0) && Convert("UTF-8", "CP932", out, back, 0) && back == utf8;
+    if (!Convert("CP932", "UTF-8", utf8, out, 0))
+        return false;
+    // iconv maps a few characters onto ASCII (the yen sign onto 0x5C, the
+    // backslash, and the overline onto 0x7E): stored so they would be read
+    // as path separators or other signs, so such text is refused. Other
+    // many-to-one mappings (the wave dash and the full-width tilde share
+    // 0x8160) are the usual CP932 readings and stay.
+    size_t ascii = 0;
+    for (char c : utf8)
+        ascii += (unsigned char)c < 0x80;
+    return AsciiCharacters(out) == ascii;
 }
 
 std::string Cp932ToUtf8(const std::string& cp932) {

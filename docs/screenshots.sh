@@ -14,6 +14,7 @@
 # ImageMagick, x11-utils, mingw). Each picture is cropped to its window; the
 # script stops with a message when a window does not come.
 set -euo pipefail
+trap 'echo "screenshots: stopped at line $LINENO" >&2' ERR
 cd "$(dirname "$0")/.."
 root=$PWD
 bin=$root/build/bin
@@ -58,6 +59,7 @@ set +a
 docs=$WINEPREFIX/drive_c/書類
 # A path in C:\書類 as the driver takes it: its escapes double a backslash.
 in_docs() {
+  # shellcheck disable=SC1003  # a backslash at the end of a quoted text
   local path='C:\書類\'"$1"
   printf '%s' "${path//\\/\\\\}"
 }
@@ -110,10 +112,10 @@ snap() {  # name: the driver's current window
 # cannot read their titles; the X server still knows them and where they are.
 x_window_geometry() {  # title -> WxH+X+Y, or nothing
   xwininfo -root -tree | grep -F "\"$1\": (" |
-    awk '{ for (i = 1; i <= NF; ++i) if ($i ~ /^[0-9]+x[0-9]+\+/) { print $i; exit } }'
+    awk '{ for (i = 1; i <= NF; ++i) if ($i ~ /^[0-9]+x[0-9]+\+/) { print $i; exit } }' || true
 }
 snap_x_window() {  # name title: once it has its place and its frame is drawn
-  local name=$1 title=$2 geometry last= previous=$work/previous.png current=$work/current.png
+  local name=$1 title=$2 geometry last='' previous=$work/previous.png current=$work/current.png
   rm -f "$previous"
   for _ in $(seq 200); do
     geometry=$(x_window_geometry "$title")

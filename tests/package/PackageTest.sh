@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# The Debian package as a user gets it: built by CPack from this build tree,
+# unpacked with dpkg-deb -x into a temporary root, and used from there with
+# nothing of the build tree on the way. It must hold the native programs, the
+# Windows programs, the manual pages and the completions where a Debian system
+# looks for them, and the unpacked programs must seal and open a file and keep
+# the promises the README makes about them.
+#   PackageTest.sh <build dir>
+set -euo pipefail
+build=$(realpath "$1")
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+expect_status() {  # expected, what, command...
+  local expected=$1 what=$2 status=0
+  shift 2
+  "$@" >"$tmp/stdout" 2>"$tmp/stderr" || status=$?
+  if ((status != expected)); then
+    fail "$what: status $status, expected $expected"
+    cat "$tmp/stdout" "$tmp/stderr" >&2
+  fi
+}
+
+# Build and unpack.
+if ! (cd "$tmp" && cpack --config "$build/CPackConfig.cmake" -B "$tmp/package") >"$tmp/cpack.log" 2>&1; then
+  cat "$tmp/cpack.log" >&2
+  echo "FAIL: cpack did not build the package" >&2
+  exit 1
+fi
+debs=("$tmp"/package/*.deb)
+if [[ ${#debs[@]} != 1 || ! -f ${debs[0]} ]]; then
+  echo "FAIL: expected one .deb, found: ${debs[*]}" >&2
+  exit 1
+fi
+deb=${debs[0]}
+[[ $(dpkg-deb -f "$deb" Package) == zub ]] || fail "package name $(dpkg-deb -f "$deb" Package)"
+[[ $(dpkg-deb -f "$deb" Version) == 4.0.0.1 ]] || fail "version $(dpkg-deb -f "$deb" Version)"
+[[ $(dpkg-deb -f "$deb" Architecture) == "$(dpkg --print-architecture)" ]] ||
+  fail "architecture $(dpkg-deb -f "$deb" Architecture)"
+outside=$(dpkg-deb -c "$deb" | awk '{ print $6 }' | grep -v -e '^\./$' -e '^\./usr/' || true)
+[[ -z $outside ]] || fail "files outside /usr: $outside"
+root=$tmp/root
+dpkg-deb -x "$deb" "$root"
+
+# Every file where Debian looks for it.
+for program in zubseal zubopen; do
+  [[ -x $root/usr/bin/$program ]] || fail "usr/bin/$program missing or not executable"
+  page=$root/usr/share/man/man1/$program.1.gz
+  if [[ -f $page ]]; then
+    zcat "$page" | grep -q "^\.TH ${program^^} 1 " || fail "$page is not the manual page of $program"
+  else
+    fail "usr/share/man/man1/$program.1.gz missing"
+  fi
+  completion=$root/usr/share/bash-completion/completions/$program
+  if [[ ! -f $completion ]] || ! grep -q "complete -F _$program $program" "$completion"; then
+    fail "completion of $program missing"
+  fi
+done
+for exe in zubopen.exe zubseal.exe; do
+  [[ $(head -c 2 "$root/usr/share/zub/$exe" 2>/dev/null) == MZ ]] || fail "usr/share/zub/$exe is not a Windows program"
+done
+for doc in README.md format.md; do
+  [[ -s $root/usr/share/doc/zub/$doc ]] || fail "usr/share/doc/zub/$doc missing"
+done
+
+# The unpacked programs at work, in a folder of their own.
+export PATH=$root/usr/bin:/usr/bin:/bin
+work=$tmp/work
+mkdir "$work"
+cd "$work"
+printf '%s\n' 'correct horse battery' >phrase
+printf '%s\n' 'wrong horse battery' >wrong
+printf '第3四半期の売上報告\n' >報告書.txt
+touch -d '2020-05-06 07:08:09' 報告書.txt
+expect_status 0 "sealing" zubseal --password-file phrase 報告書.txt "HINT=いつもの合言葉"
+[[ -f 報告書.EXE ]] || fail "no 報告書.EXE beside the input"
+stub=$root/usr/share/zub/zubopen.exe
+cmp -s -n "$(stat -c %s "$stub")" "$stub" 報告書.EXE ||
+  fail "the sealed file does not begin with the packaged zubopen.exe"
+
+# The name and hint are only scrambled: shown without the phrase.
+expect_status 0 "--info" zubopen --info 報告書.EXE
+grep -qx 'name: 報告書.txt' "$tmp/stdout" || fail "--info does not show the name: $(cat "$tmp/stdout")"
+grep -qx 'いつもの合言葉' "$tmp/stdout" || fail "--info does not show the hint: $(cat "$tmp/stdout")"
+
+expect_status 2 "a wrong phrase" zubopen --password-file wrong --out wrong.txt 報告書.EXE
+[[ ! -e wrong.txt ]] || fail "a wrong phrase left wrong.txt behind"
+expect_status 0 "opening" zubopen --password-file phrase --out restored.txt 報告書.EXE
+cmp -s 報告書.txt restored.txt || fail "the restored file differs from the original"
+[[ $(stat -c %Y restored.txt) == "$(stat -c %Y 報告書.txt)" ]] || fail "the last-write time was not restored"
+
+# An empty file has no content to check a phrase against.
+: >empty.txt
+expect_status 0 "sealing an empty file" zubseal --password-file phrase empty.txt EXEC=OFF
+expect_status 0 "an empty file with a wrong phrase" zubopen --password-file wrong --out empty-out.txt empty.EXE
+[[ -f empty-out.txt && ! -s empty-out.txt ]] || fail "the empty file was not restored"
+
+head -c -1 報告書.EXE >cut.EXE
+expect_status 3 "a sealed file cut short" zubopen --password-file phrase --out cut.txt cut.EXE
+
+if ((failures)); then
+  echo "$failures failure(s)" >&2
+  exit 1
+fi
+echo "package $(basename "$deb") built, unpacked, sealed and opened"

@@ -78,6 +78,10 @@ printf '第3四半期の売上報告\n' >報告書.txt
 touch -d '2020-05-06 07:08:09' 報告書.txt
 expect_status 0 "sealing" zubseal --password-file phrase 報告書.txt "HINT=いつもの合言葉"
 [[ -f 報告書.EXE ]] || fail "no 報告書.EXE beside the input"
+# The content cannot be read from the sealed file at a glance.
+if grep -q -a -F -e '売上報告' -e "$(iconv -f UTF-8 -t CP932 <<<'売上報告')" 報告書.EXE; then
+  fail "the content is readable in the sealed file"
+fi
 stub=$root/usr/share/zub/zubopen.exe
 cmp -s -n "$(stat -c %s "$stub")" "$stub" 報告書.EXE ||
   fail "the sealed file does not begin with the packaged zubopen.exe"

@@ -40,9 +40,16 @@ bool LockFor(int fd, int shareMode) {
     return operation == 0 || flock(fd, operation | LOCK_NB) == 0;
 }
 
-bool IsDirectory(int fd) {
+// 0 for a regular file, otherwise the error to fail with: a directory as on
+// Windows, and a device or pipe, which a sealed file or its content never is
+// (and which could block or be replaced by a plain file).
+int NotARegularFile(int fd) {
     struct stat status;
-    return fstat(fd, &status) == 0 && S_ISDIR(status.st_mode);
+    if (fstat(fd, &status) != 0)
+        return errno;
+    if (S_ISDIR(status.st_mode))
+        return EISDIR;
+    return S_ISREG(status.st_mode) ? 0 : ENODEV;
 }
 
 FILE* Fail(int fd, int error) {
@@ -61,12 +68,13 @@ FILE* OpenSharedFile(const char* name, const char* mode, int shareMode) {
     }
     // Truncation waits until the lock is held, so a file another opener
     // protects is never emptied by an open that then fails.
-    int fd = open(name, access.openFlags | O_CLOEXEC, 0666);
+    // O_NONBLOCK keeps a pipe from holding the open until a peer comes; a
+    // regular file ignores it.
+    int fd = open(name, access.openFlags | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0)
         return nullptr;
-    // Windows refuses to open a directory as a file; so do we.
-    if (IsDirectory(fd))
-        return Fail(fd, EISDIR);
+    if (int error = NotARegularFile(fd))
+        return Fail(fd, error);
     if (!LockFor(fd, shareMode))
         return Fail(fd, EACCES);
     if (access.truncate && ftruncate(fd, 0) != 0)

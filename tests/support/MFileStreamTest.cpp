@@ -1,5 +1,6 @@
 #include <errno.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <string.h>
 #include <unistd.h>
 
@@ -77,12 +78,21 @@ TEST_F(MFileStreamTest, OpeningAMissingFileFails) {
     EXPECT_EQ(kInputFlags, s.GetOpenFlags());
 }
 
-TEST_F(MFileStreamTest, OpeningADirectoryFails) {
-    MFileStream s;
-    auto e = CatchFileException([&] { s.Open(folder.c_str(), 0); });
-    ASSERT_TRUE(e);
-    EXPECT_EQ(CauseOpen, e->cause);
-    EXPECT_FALSE(s.IsOpen());
+// A directory, a pipe or a device is no file to seal or to write a sealed
+// file over; a pipe without a peer must not hold the open either.
+TEST_F(MFileStreamTest, OpeningWhatIsNotARegularFileFails) {
+    std::string pipe = PathOf("pipe");
+    ASSERT_EQ(0, mkfifo(pipe.c_str(), 0600));
+    const std::string names[] = {folder, pipe, "/dev/null"};
+    for (const std::string& name : names) {
+        for (int flags : {0, kInputFlags, kOutputFlags}) {
+            MFileStream s;
+            auto e = CatchFileException([&] { s.Open(name.c_str(), flags); });
+            ASSERT_TRUE(e) << name << " " << flags;
+            EXPECT_EQ(CauseOpen, e->cause);
+            EXPECT_FALSE(s.IsOpen());
+        }
+    }
 }
 
 TEST_F(MFileStreamTest, WritesAndReadsBack) {

@@ -12,6 +12,8 @@
 #include "sealer/CommandLine.h"
 #include "sealer/CommandOptions.h"
 #include "sealer/EncrypterApp.h"
+#include "sealer/SealerLimits.h"
+#include "sealer/SealerStrings.h"
 #include "sealer/terminal/SealerOptions.h"
 #include "terminal/Cp932Text.h"
 #include "terminal/ExitStatus.h"
@@ -55,6 +57,16 @@ int CheckTokens(std::vector<std::string>& tokens, std::string& message) {
         std::string stored;
         if (hint && !Utf8ToCp932(hint, stored)) {
             message = "the hint has characters without a Shift-JIS (CP932) form";
+            return kExitUsage;
+        }
+        // The dialog's limit: a script that asked for a hint must not get a
+        // sealed file without it and a success status.
+        if (hint && stored.size() > (size_t)kMaxHintLength) {
+            MString text;
+            AfxLoadString(IDS_HINT_TOO_LONG, text);
+            message.resize(text.GetLength() + 32);
+            message.resize(
+                snprintf(&message[0], message.size(), text.GetText(), kMaxHintLength, kMaxHintLength / 2));
             return kExitUsage;
         }
     }

@@ -282,6 +282,7 @@ TEST_F(Sealer, BadInputIsRefusedWithAMessageAndLeavesNothing) {
         {{input, "short"}, 1, u8"パスワードが短すぎます。"},
         {{input, u8"emoji 😀 phrase"}, 1, "Shift-JIS (CP932)"},
         {{input, "password", u8"HINT=😀"}, 1, "Shift-JIS (CP932)"},
+        {{input, "password", "HINT=" + std::string(4097, 'h')}, 1, u8"ヒントが長すぎます。\n4096文字"},
         {{dir / u8"絵文字😀.txt", "password"}, 1, "Shift-JIS (CP932)"},
         {{dir / "missing.txt", "password"}, 4, u8"が見つかりません。"},
         {{dir / "folder", "password"}, 4, u8"を読みこめません。"},

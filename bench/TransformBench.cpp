@@ -1,9 +1,20 @@
 // Throughput of the chunk transform, the key schedule and the permutation
-// build, with a memcpy of the same size in the same run so the report can
-// state the transform as a ratio to it.
+// build, with memcpy in the same run so the transform can be stated as a
+// ratio to it: once for a chunk-sized copy that stays in the caches (the
+// transform's own case: one chunk at a time in the same buffers), once for a
+// copy too large for any cache (what moving a file's bytes costs).
+//
+// After the usual table the program prints the ratios, from the best
+// repetition of each benchmark (the least disturbed by other work on the
+// machine); run with --benchmark_repetitions=N for N > 1 to get them from
+// more than one run.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "cipher/CipherEngine.h"
@@ -12,26 +23,38 @@ using namespace zub;
 
 namespace {
 
+const size_t kLargeCopy = 256u << 20;  // as large as the file the benchmark script seals
+
 struct Engine : CipherEngine {
     Engine() {
         Initialize();
         SetPassword("benchmark phrase");
         PrepareKey();
-        memset(plainView + 8, 0x5A, kMaxPiece);
+        for (uint32_t i = 0; i < kMaxPiece; ++i)
+            plainView[8 + i] = (uint8_t)(i * 167u + 13u);
     }
     using CipherEngine::BuildPermutation;
 };
 
-void BM_Memcpy(benchmark::State& state) {
-    std::vector<uint8_t> from(kMaxChunk, 1), to(kMaxChunk);
+void CopyBench(benchmark::State& state, size_t size) {
+    std::vector<uint8_t> from(size, 1), to(size, 2);
     for (auto _ : state) {
-        memcpy(to.data(), from.data(), kMaxChunk);
+        memcpy(to.data(), from.data(), size);
         benchmark::DoNotOptimize(to.data());
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(state.iterations() * kMaxPiece);
+    state.SetBytesProcessed((int64_t)(state.iterations() * size));
 }
 
+void BM_MemcpyChunk(benchmark::State& state) {
+    CopyBench(state, kMaxPiece);
+}
+
+void BM_MemcpyLarge(benchmark::State& state) {
+    CopyBench(state, kLargeCopy);
+}
+
+// Full 65536-byte pieces, as every chunk but a file's last one.
 void BM_EncryptChunk(benchmark::State& state) {
     Engine e;
     for (auto _ : state)
@@ -49,12 +72,14 @@ void BM_DecryptChunk(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * kMaxPiece);
 }
 
+// Once per file and per attempt.
 void BM_KeySchedule(benchmark::State& state) {
     Engine e;
     for (auto _ : state)
         benchmark::DoNotOptimize(e.PrepareKey());
 }
 
+// At most twice per file: for the full chunks and for a shorter last one.
 void BM_PermutationBuild(benchmark::State& state) {
     Engine e;
     for (auto _ : state) {
@@ -64,12 +89,63 @@ void BM_PermutationBuild(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_Memcpy);
-BENCHMARK(BM_EncryptChunk);
-BENCHMARK(BM_DecryptChunk);
-BENCHMARK(BM_KeySchedule);
-BENCHMARK(BM_PermutationBuild);
+double Best(const std::vector<double>& values) {
+    return *std::max_element(values.begin(), values.end());
+}
+
+// Prints the table as usual, keeps each benchmark's bytes per second, and
+// ends with the transform as a ratio to both copies.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            auto rate = run.counters.find("bytes_per_second");
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred && rate != run.counters.end())
+                rates[run.run_name.function_name].push_back(rate->second);
+        }
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        const char* copies[] = {"BM_MemcpyChunk", "BM_MemcpyLarge"};
+        const char* steps[] = {"BM_EncryptChunk", "BM_DecryptChunk"};
+        printf("\nbest of %zu repetition(s), MB/s = 10^6 bytes per second\n",
+               rates.empty() ? (size_t)0 : rates.begin()->second.size());
+        for (const char* name : copies)
+            if (rates.count(name))
+                printf("%-16s %10.0f MB/s\n", name + 3, Best(rates[name]) / 1e6);
+        for (const char* step : steps) {
+            if (!rates.count(step))
+                continue;
+            double rate = Best(rates[step]);
+            printf("%-16s %10.0f MB/s", step + 3, rate / 1e6);
+            for (const char* copy : copies)
+                if (rates.count(copy))
+                    printf("   %.3fx %s", rate / Best(rates[copy]), copy + 3);
+            printf("\n");
+        }
+    }
+
+private:
+    std::map<std::string, std::vector<double>> rates;
+};
+
+BENCHMARK(BM_MemcpyChunk);
+BENCHMARK(BM_MemcpyLarge)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncryptChunk)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DecryptChunk)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeySchedule)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PermutationBuild)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -125,10 +125,25 @@ void CipherEngine::BuildPermutation(uint32_t L) {
         inversePermutation[p[i]] = i;
 }
 
+// r = rotate-left(r ^ w, 1) over the words unrolls to the XOR of
+// rotate-left(w[i], count - i), and words whose index agrees modulo 32 share
+// that rotation. So the words are XORed into 32 lanes first, which carries no
+// value from word to word, and each lane is rotated once at the end.
 uint32_t CipherEngine::ChunkChecksum(const uint8_t* words, int32_t count) {
+    if (count <= 0)
+        return 0;
+    uint32_t lanes[32] = {0};
+    int32_t i = 0;
+    for (; count - i >= 32; i += 32)
+        for (int32_t m = 0; m < 32; ++m)
+            lanes[m] ^= LoadLE32(words + 4 * (i + m));
+    for (int32_t m = 0; i + m < count; ++m)
+        lanes[m] ^= LoadLE32(words + 4 * (i + m));
     uint32_t r = 0;
-    for (int32_t i = 0; i < count; ++i)
-        r = RotateLeft(r ^ LoadLE32(words + 4 * i), 1);
+    for (int32_t m = 0; m < 32; ++m) {
+        unsigned s = (unsigned)(count - m) & 31u;
+        r ^= (lanes[m] << s) | (lanes[m] >> ((32u - s) & 31u));
+    }
     return r;
 }
 

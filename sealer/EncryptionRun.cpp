@@ -7,6 +7,7 @@
 #include "sealer/FileAccess.h"
 #include "sealer/OutputName.h"
 #include "sealer/ProgressIndicator.h"
+#include "sealer/SealPieces.h"
 #include "sealer/SealedOutput.h"
 #include "sealer/SealerStrings.h"
 #include "sealer/StoredText.h"
@@ -115,15 +116,7 @@ int CEncrypterApp::WriteSealedFile(const char* input, const char* output, const 
         in.Open(input, kInputFlags);
         out.Open();
         out.Write(stub.data, (int)stub.size);
-        int total = in.GetLength();
-        for (int left = total; left > 0;) {
-            int piece = left >= (int)kMaxPiece ? (int)kMaxPiece : left;
-            in.Read(m_engine.plainView + kChunkHeader, piece, 0);
-            uint32_t framed = m_engine.EncryptChunk((uint32_t)piece);
-            out.Write(m_engine.cipherView, (int)framed);
-            left -= piece;
-            progress.Advance((uint64_t)(total - left), (uint64_t)total);
-        }
+        SealPieces(in, out, m_engine, progress);
         if (m_engine.trailer.hintLength != 0)
             out.Write(m_engine.hintBlock, m_engine.trailer.hintLength);
         out.Write(m_engine.nameBlock, m_engine.trailer.nameLength);

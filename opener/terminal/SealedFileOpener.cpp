@@ -38,7 +38,7 @@ std::string MessageNumber(const char* cp932Template, int number) {
     return text;
 }
 
-SealedFileOpener::SealedFileOpener() : fd(-1), fileSize(0) {}
+SealedFileOpener::SealedFileOpener() : fd(-1), fileSize(0), batchA(*this), batchB(*this) {}
 
 SealedFileOpener::~SealedFileOpener() {
     if (fd >= 0)
@@ -46,18 +46,22 @@ SealedFileOpener::~SealedFileOpener() {
 }
 
 bool SealedFileOpener::ReadAt(uint64_t offset, void* buffer, uint32_t length) {
+    return ReadUpTo(offset, buffer, length) == length;
+}
+
+// As many of the bytes as can be read before an error or the end of the file.
+uint32_t SealedFileOpener::ReadUpTo(uint64_t offset, void* buffer, uint32_t length) {
     uint8_t* at = (uint8_t*)buffer;
-    while (length > 0) {
-        ssize_t got = pread(fd, at, length, (off_t)offset);
+    uint32_t done = 0;
+    while (done < length) {
+        ssize_t got = pread(fd, at + done, length - done, (off_t)(offset + done));
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
-            return false;
-        at += got;
-        offset += (uint64_t)got;
-        length -= (uint32_t)got;
+            break;
+        done += (uint32_t)got;
     }
-    return true;
+    return done;
 }
 
 // Start-up codes as the stub shows them: the tens digit names the stage.
@@ -71,7 +75,7 @@ enum {
 
 bool SealedFileOpener::Startup(const std::string& path, Failure& failure) {
     sealedPath = path;
-    if (!Initialize()) {
+    if (!Initialize() || !batchA.Allocate() || !batchB.Allocate()) {
         failure = {kExitIoFailure, MessageNumber(kInitFailed, kCodeInitialize)};
         return false;
     }
@@ -129,31 +133,57 @@ bool SealedFileOpener::Startup(const std::string& path, Failure& failure) {
     return true;
 }
 
+// The chunks go through in batches: while the worker thread decrypts one
+// batch, this thread writes the plaintext of the batch before and reads the
+// batch after. The outcome of each batch is taken in file order, so the run
+// writes the same bytes and stops with the same message as one that reads,
+// decrypts and writes one chunk after another.
 bool SealedFileOpener::CopyPayload(int output, const std::string& target, Failure& failure) {
     uint64_t at = fileSize - PayloadDistance(trailer);
     uint32_t remaining = trailer.payloadLength;
-    bool first = true;
-    while (remaining > 0) {
-        uint32_t L = remaining < kMaxChunk ? remaining : kMaxChunk;
-        if (!ReadAt(at, cipherView, L)) {
-            failure = {kExitIoFailure, MessageText(kReadFailed)};
+    auto read = [this](uint64_t offset, void* buffer, uint32_t length) {
+        return ReadUpTo(offset, buffer, length);
+    };
+    DecryptBatch* current = &batchA;
+    DecryptBatch* next = &batchB;
+    current->Fill(at, remaining, read);
+    WorkerThread worker;  // declared after the batches: done with them before they go
+    worker.Start(*current);
+    for (uint32_t firstChunk = 0;; firstChunk += current->Chunks(), std::swap(current, next)) {
+        // Nothing is read after a chunk that could not be read in full.
+        if (current->ReadFailed())
+            remaining = 0;
+        next->Fill(at, remaining, read);
+        worker.Wait();
+        bool more = next->Chunks() > 0 || next->ReadFailed();
+        if (more)
+            worker.Start(*next);
+        if (!TakeBatch(*current, firstChunk, output, target, failure))
             return false;
-        }
-        uint32_t n = DecryptChunk(L);
-        if (n == 0) {
-            // Only the first chunk tells a wrong phrase; a later one that
-            // fails means the file was changed after sealing.
-            failure = first ? Failure{kExitWrongPhrase, MessageText(kWrongPhrase)}
-                            : Failure{kExitDamaged, MessageText(kFileDamaged)};
-            return false;
-        }
-        if (!WriteAll(output, plainView + kChunkHeader, n)) {
-            failure = {kExitIoFailure, MessageText(kWriteFailed, target) + ": " + strerror(errno)};
-            return false;
-        }
-        first = false;
-        at += L;
-        remaining -= L;
+        if (!more)
+            return true;
+    }
+}
+
+// A decrypted batch, in the order one chunk at a time would meet it: the
+// plaintext of the chunks that passed their check is written, then a chunk
+// that failed it, then one that could not be read, ends the run.
+bool SealedFileOpener::TakeBatch(const DecryptBatch& batch, uint32_t firstChunk, int output,
+                                 const std::string& target, Failure& failure) {
+    if (!WriteAll(output, batch.Plain(), batch.PlainBytes())) {
+        failure = {kExitIoFailure, MessageText(kWriteFailed, target) + ": " + strerror(errno)};
+        return false;
+    }
+    if (batch.Opened() < batch.Chunks()) {
+        // Only the first chunk tells a wrong phrase; a later one that fails
+        // means the file was changed after sealing.
+        failure = firstChunk + batch.Opened() == 0 ? Failure{kExitWrongPhrase, MessageText(kWrongPhrase)}
+                                                   : Failure{kExitDamaged, MessageText(kFileDamaged)};
+        return false;
+    }
+    if (batch.ReadFailed()) {
+        failure = {kExitIoFailure, MessageText(kReadFailed)};
+        return false;
     }
     return true;
 }

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "DecryptBatch.h"
 #include "cipher/CipherEngine.h"
 #include "terminal/ExitStatus.h"
 
@@ -38,11 +39,16 @@ public:
 
 private:
     bool ReadAt(uint64_t offset, void* buffer, uint32_t length);
+    uint32_t ReadUpTo(uint64_t offset, void* buffer, uint32_t length);
     bool CopyPayload(int output, const std::string& target, Failure& failure);
+    bool TakeBatch(const DecryptBatch& batch, uint32_t firstChunk, int output, const std::string& target,
+                   Failure& failure);
 
     int fd;
     uint64_t fileSize;
     std::string sealedPath;
+    // Two batches of chunks in flight: one decrypted, one read or written.
+    DecryptBatch batchA, batchB;
 };
 
 // The message texts are CP932; this gives one in UTF-8 with `%s` or `%d`

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "WriteBack.h"
 #include "terminal/TemporaryFile.h"
 
 namespace zub {
@@ -61,6 +62,11 @@ bool CreateFileBeside(const char* target, MString& path) {
     }
     path.Assign(thePending->Path().c_str());
     return true;
+}
+
+void StartWriteBack() {
+    if (thePending)
+        sync_file_range(thePending->Descriptor(), 0, 0, SYNC_FILE_RANGE_WRITE);  // 0 bytes: to the end
 }
 
 // A failed move removes our temporary file: nothing of it may stay behind.

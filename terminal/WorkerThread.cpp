@@ -1,0 +1,74 @@
+#include "WorkerThread.h"
+
+#include <pthread.h>
+#include <signal.h>
+
+#include <system_error>
+
+namespace zub {
+
+WorkerThread::WorkerThread() : job_(nullptr), quit_(false), running_(false) {
+    // The new thread inherits the signal mask in force when it is created.
+    sigset_t blocked, previous;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGINT);
+    sigaddset(&blocked, SIGTERM);
+    sigaddset(&blocked, SIGHUP);
+    sigaddset(&blocked, SIGQUIT);
+    pthread_sigmask(SIG_BLOCK, &blocked, &previous);
+    try {
+        thread_ = std::thread(&WorkerThread::Loop, this);
+        running_ = true;
+    } catch (const std::system_error&) {
+        running_ = false;  // jobs then run on the caller's thread
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+}
+
+WorkerThread::~WorkerThread() {
+    if (!running_)
+        return;
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return job_ == nullptr; });
+        quit_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+}
+
+void WorkerThread::Start(WorkerJob& job) {
+    if (!running_) {
+        job.Run();
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        job_ = &job;
+    }
+    changed_.notify_all();
+}
+
+void WorkerThread::Wait() {
+    if (!running_)
+        return;
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return job_ == nullptr; });
+}
+
+void WorkerThread::Loop() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return job_ != nullptr || quit_; });
+        if (job_ == nullptr)
+            return;  // asked to quit with nothing in hand
+        WorkerJob* job = job_;
+        lock.unlock();
+        job->Run();
+        lock.lock();
+        job_ = nullptr;
+        changed_.notify_all();
+    }
+}
+
+}  // namespace zub

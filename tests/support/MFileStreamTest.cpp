@@ -1,7 +1,7 @@
 #include <errno.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>

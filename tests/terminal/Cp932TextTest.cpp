@@ -31,14 +31,23 @@ TEST(Cp932Text, ConvertsBothWays) {
 // CP932 has one code for both, which is what a Windows user types too.
 TEST(Cp932Text, WaveDashTakesTheCp932Code) {
     std::string cp932;
-    ASSERT_TRUE(Utf8ToCp932("1\xE3\x80\x9C" "3", cp932));
-    EXPECT_EQ("1\x81\x60" "3", cp932);
+    ASSERT_TRUE(
+        Utf8ToCp932("1\xE3\x80\x9C"
+                    "3",
+                    cp932));
+    EXPECT_EQ(
+        "1\x81\x60"
+        "3",
+        cp932);
 }
 
 TEST(Cp932Text, RefusesWhatHasNoCp932Form) {
-    const char* rows[] = {"\xE2\x82\xAC" /* euro sign */, "\xF0\x9F\x98\x80" /* emoji */,
-                          "\xFF\xFE" /* not UTF-8 */, "abc\xE3\x81" /* cut sequence */,
-                          "\xC2\xA5" /* yen sign: would be stored as a backslash */, "\xE2\x80\xBE" /* overline */};
+    const char* rows[] = {"\xE2\x82\xAC" /* euro sign */,
+                          "\xF0\x9F\x98\x80" /* emoji */,
+                          "\xFF\xFE" /* not UTF-8 */,
+                          "abc\xE3\x81" /* cut sequence */,
+                          "\xC2\xA5" /* yen sign: would be stored as a backslash */,
+                          "\xE2\x80\xBE" /* overline */};
     for (const char* r : rows) {
         std::string out;
         EXPECT_FALSE(Utf8ToCp932(r, out)) << r;

@@ -10,7 +10,6 @@
 // more than one run.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -89,20 +88,23 @@ void BM_PermutationBuild(benchmark::State& state) {
     }
 }
 
-double Best(const std::vector<double>& values) {
-    return *std::max_element(values.begin(), values.end());
-}
-
-// Prints the table as usual, keeps each benchmark's bytes per second, and
+// Prints the table as usual, keeps each benchmark's best repetition, and
 // ends with the transform as a ratio to both copies.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+                continue;
+            Best& best = bests[run.run_name.function_name];
             auto rate = run.counters.find("bytes_per_second");
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred && rate != run.counters.end())
-                rates[run.run_name.function_name].push_back(rate->second);
+            if (rate != run.counters.end() && rate->second > best.rate)
+                best.rate = rate->second;
+            double seconds = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            if (best.seconds == 0 || seconds < best.seconds)
+                best.seconds = seconds;
+            ++best.repetitions;
         }
     }
 
@@ -110,25 +112,34 @@ public:
         ConsoleReporter::Finalize();
         const char* copies[] = {"BM_MemcpyChunk", "BM_MemcpyLarge"};
         const char* steps[] = {"BM_EncryptChunk", "BM_DecryptChunk"};
-        printf("\nbest of %zu repetition(s), MB/s = 10^6 bytes per second\n",
-               rates.empty() ? (size_t)0 : rates.begin()->second.size());
+        const char* timings[] = {"BM_KeySchedule", "BM_PermutationBuild"};
+        printf("\nbest of %d repetition(s), MB/s = 10^6 bytes per second\n",
+               bests.empty() ? 0 : bests.begin()->second.repetitions);
         for (const char* name : copies)
-            if (rates.count(name))
-                printf("%-16s %10.0f MB/s\n", name + 3, Best(rates[name]) / 1e6);
+            if (bests.count(name))
+                printf("%-16s %10.0f MB/s\n", name + 3, bests[name].rate / 1e6);
         for (const char* step : steps) {
-            if (!rates.count(step))
+            if (!bests.count(step))
                 continue;
-            double rate = Best(rates[step]);
+            double rate = bests[step].rate;
             printf("%-16s %10.0f MB/s", step + 3, rate / 1e6);
             for (const char* copy : copies)
-                if (rates.count(copy))
-                    printf("   %.3fx %s", rate / Best(rates[copy]), copy + 3);
+                if (bests.count(copy))
+                    printf("   %.3fx %s", rate / bests[copy].rate, copy + 3);
             printf("\n");
         }
+        for (const char* name : timings)
+            if (bests.count(name))
+                printf("%-16s %10.1f us\n", name + 3, bests[name].seconds * 1e6);
     }
 
 private:
-    std::map<std::string, std::vector<double>> rates;
+    struct Best {
+        double rate = 0;     // bytes per second, the highest
+        double seconds = 0;  // CPU time per iteration, the lowest
+        int repetitions = 0;
+    };
+    std::map<std::string, Best> bests;
 };
 
 BENCHMARK(BM_MemcpyChunk);

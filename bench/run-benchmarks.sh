@@ -4,7 +4,7 @@
 #   - the chunk transform against memcpy (the Google Benchmark program);
 #   - the native zubseal and zubopen on a 256 MiB file of random bytes against
 #     cp, openssl enc -aes-256-cbc -pbkdf2 and 7z a -mx0 -mhe=on (wall clock,
-#     the median of 5 runs each, the tools taking turns);
+#     the median of 7 runs each, the tools taking turns);
 #   - peak resident memory of zubseal and zubopen for 16 MiB and 1 GiB inputs;
 #   - zubseal.exe under Wine against the native zubseal on 64 MiB, with the
 #     Wine server already running.
@@ -20,12 +20,12 @@
 #     --bench PROGRAM   the transform benchmark (build/native/bench/transform_bench)
 #     --work DIR        where the test files go (a new folder under /tmp); needs
 #                       about 3.5 GB free for the 1 GiB memory runs
-#     --runs N          timed runs per tool (5)
+#     --runs N          timed runs per tool (7)
 #     --no-wine         leave out the Wine comparison
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
-smoke='' wine=1 runs=5
+smoke='' wine=1 runs=7
 bin=$root/build/bin win=$root/build/win bench=$root/build/native/bench/transform_bench
 work_parent=/tmp
 while (($#)); do
@@ -129,6 +129,7 @@ prepare() {  # tool: removes what its last run wrote
 timed() {  # tool -> seconds of one run
   local start end
   prepare "$1"
+  sync  # no tool pays for the disk writes another left behind
   start=$(now)
   case $1 in
     cp) run cp "$work/in.bin" "$work/out.cp" ;;
@@ -258,29 +259,42 @@ wine_comparison() {
   printf 'x' >"$work/one.bin"
   winrun "$(windows_path "$work/one.bin")" "$phrase"  # the first start sets up the prefix: not timed
   local round start end
-  local -a exe native empty
+  local -a exe native empty native_empty exe_net native_net
   for ((round = 0; round < runs; ++round)); do
     rm -f "$work/wine.EXE" "$work/one.EXE" "$work/native.EXE"
+    sync
     start=$(now); winrun "$(windows_path "$work/wine.bin")" "$phrase"; end=$(now)
     exe+=("$(awk -v a="$start" -v b="$end" 'BEGIN {print b - a}')")
+    sync
     start=$(now); winrun "$(windows_path "$work/one.bin")" "$phrase"; end=$(now)
     empty+=("$(awk -v a="$start" -v b="$end" 'BEGIN {print b - a}')")
+    sync
     start=$(now); run "$bin/zubseal" --password-file "$work/phrase" --yes --out "$work/native.EXE" "$work/wine.bin"; end=$(now)
     native+=("$(awk -v a="$start" -v b="$end" 'BEGIN {print b - a}')")
+    sync
+    start=$(now); run "$bin/zubseal" --password-file "$work/phrase" --yes --out "$work/one.EXE" "$work/one.bin"; end=$(now)
+    native_empty+=("$(awk -v a="$start" -v b="$end" 'BEGIN {print b - a}')")
+    # The sealing itself: this round's time less this round's start-up.
+    exe_net+=("$(awk -v a="${exe[round]}" -v b="${empty[round]}" 'BEGIN {print a - b}')")
+    native_net+=("$(awk -v a="${native[round]}" -v b="${native_empty[round]}" 'BEGIN {print a - b}')")
   done
   [[ -f $work/wine.EXE ]] || die "zubseal.exe wrote no sealed file"
   run "$bin/zubopen" --password-file "$work/phrase" --yes --out "$work/wine.out" "$work/wine.EXE"
   same "$work/wine.bin" "$work/wine.out"
-  local t_exe t_native t_empty
-  t_exe=$(median "${exe[@]}") t_native=$(median "${native[@]}") t_empty=$(median "${empty[@]}")
+  local t_exe t_native t_empty t_native_empty
+  t_exe=$(median "${exe[@]}") t_native=$(median "${native[@]}")
+  t_empty=$(median "${empty[@]}") t_native_empty=$(median "${native_empty[@]}")
   echo "## zubseal.exe under Wine against the native zubseal, ${wine_size}iB (median of $runs, Wine server running)"
   echo
   echo "| measure | value | goal |"
   echo "|---|---|---|"
   echo "| zubseal.exe / zubseal | $(ratio "$t_exe" "$t_native") | ≤ 1.5 |"
-  printf '| zubseal.exe, %s | %.3f s | |\n' "$wine_size" "$t_exe"
-  printf '| zubseal.exe, 1 byte (the start of a Wine process) | %.3f s | |\n' "$t_empty"
-  printf '| zubseal (native), %s | %.3f s | |\n' "$wine_size" "$t_native"
+  echo "| the same, each less its time for a 1-byte file in the same round (starting up) | $(ratio \
+    "$(median "${exe_net[@]}")" "$(median "${native_net[@]}")") | |"
+  printf '| zubseal.exe, %siB | %.3f s | |\n' "$wine_size" "$t_exe"
+  printf '| zubseal.exe, 1 byte | %.3f s | |\n' "$t_empty"
+  printf '| zubseal (native), %siB | %.3f s | |\n' "$wine_size" "$t_native"
+  printf '| zubseal (native), 1 byte | %.3f s | |\n' "$t_native_empty"
   echo
   "$root/scripts/wine-session.sh" stop "$session" >>"$work/log" 2>&1
   rm -f "$work"/wine.* "$work"/one.* "$work/native.EXE"

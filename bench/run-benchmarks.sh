@@ -85,6 +85,8 @@ median() {  # values... -> the middle one (the mean of the two middle ones)
   printf '%s\n' "$@" | sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'
 }
 
+size_text() { echo "${1%?} ${1: -1}iB"; }  # 256M -> 256 MiB
+
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
 
 same() {  # file, file
@@ -174,7 +176,7 @@ tools_on_one_file() {
     [[ -n ${times[$tool]:-} ]] && took[$tool]=$(median ${times[$tool]})
   done
 
-  echo "## Sealing and opening ${big}iB of random bytes (wall clock, median of $runs)"
+  echo "## Sealing and opening $(size_text "$big") of random bytes (wall clock, median of $runs)"
   echo
   echo "| measure | ratio | goal |"
   echo "|---|---|---|"
@@ -232,7 +234,7 @@ memory() {
   done
   echo "## Peak resident memory (/usr/bin/time, maximum resident set size)"
   echo
-  printf '| program |'; printf ' %siB input |' "${rss_sizes[@]}"; echo " goal |"
+  printf '| program |'; for size in "${rss_sizes[@]}"; do printf ' %s input |' "$(size_text "$size")"; done; echo " goal |"
   printf '|---|'; printf -- '---|%.0s' "${rss_sizes[@]}"; echo "---|"
   printf '| zubseal |'; for size in "${rss_sizes[@]}"; do printf ' %s KiB |' "${seal[$size]}"; done; echo " ≤ 8192 KiB, flat |"
   printf '| zubopen |'; for size in "${rss_sizes[@]}"; do printf ' %s KiB |' "${open[$size]}"; done; echo " ≤ 8192 KiB, flat |"
@@ -284,16 +286,16 @@ wine_comparison() {
   local t_exe t_native t_empty t_native_empty
   t_exe=$(median "${exe[@]}") t_native=$(median "${native[@]}")
   t_empty=$(median "${empty[@]}") t_native_empty=$(median "${native_empty[@]}")
-  echo "## zubseal.exe under Wine against the native zubseal, ${wine_size}iB (median of $runs, Wine server running)"
+  echo "## zubseal.exe under Wine against the native zubseal, $(size_text "$wine_size") (median of $runs, Wine server running)"
   echo
   echo "| measure | value | goal |"
   echo "|---|---|---|"
   echo "| zubseal.exe / zubseal | $(ratio "$t_exe" "$t_native") | ≤ 1.5 |"
   echo "| the same, each less its time for a 1-byte file in the same round (starting up) | $(ratio \
     "$(median "${exe_net[@]}")" "$(median "${native_net[@]}")") | |"
-  printf '| zubseal.exe, %siB | %.3f s | |\n' "$wine_size" "$t_exe"
+  printf '| zubseal.exe, %s | %.3f s | |\n' "$(size_text "$wine_size")" "$t_exe"
   printf '| zubseal.exe, 1 byte | %.3f s | |\n' "$t_empty"
-  printf '| zubseal (native), %siB | %.3f s | |\n' "$wine_size" "$t_native"
+  printf '| zubseal (native), %s | %.3f s | |\n' "$(size_text "$wine_size")" "$t_native"
   printf '| zubseal (native), 1 byte | %.3f s | |\n' "$t_native_empty"
   echo
   "$root/scripts/wine-session.sh" stop "$session" >>"$work/log" 2>&1

@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include "terminal/OptionValue.h"
+
 namespace zub {
 
 const char kOpenerHelp[] =
@@ -22,33 +24,6 @@ const char kOpenerHelp[] =
     "2 wrong password phrase, 3 damaged or not a sealed file, 4 a file could not be\n"
     "read or written.\n";
 
-namespace {
-
-// "--name VALUE" or "--name=VALUE".
-bool TakeValue(const char* name, int argc, const char* const* argv, int& i, std::string& value, bool& matched,
-               std::string& error) {
-    size_t n = strlen(name);
-    const char* arg = argv[i];
-    if (strncmp(arg, name, n) != 0 || (arg[n] != 0 && arg[n] != '='))
-        return true;
-    matched = true;
-    if (arg[n] == '=') {
-        value = arg + n + 1;
-    } else if (i + 1 < argc) {
-        value = argv[++i];
-    } else {
-        error = std::string(name) + " needs a value";
-        return false;
-    }
-    if (value.empty()) {
-        error = std::string(name) + " needs a value";
-        return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 bool ParseOpenerOptions(int argc, const char* const* argv, OpenerOptions& options, std::string& error) {
     bool endOfOptions = false;
     for (int i = 1; i < argc; ++i) {
@@ -62,8 +37,8 @@ bool ParseOpenerOptions(int argc, const char* const* argv, OpenerOptions& option
             continue;
         }
         bool matched = false;
-        if (!TakeValue("--password-file", argc, argv, i, options.passwordFile, matched, error) ||
-            !TakeValue("--out", argc, argv, i, options.outPath, matched, error))
+        if (!TakeOptionValue("--password-file", argc, argv, i, options.passwordFile, matched, error) ||
+            !TakeOptionValue("--out", argc, argv, i, options.outPath, matched, error))
             return false;
         if (matched)
             continue;

@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include "terminal/OptionValue.h"
+
 namespace zub {
 
 // UTF-8 throughout: the u8 prefix carries over to every piece.
@@ -33,27 +35,6 @@ const char kSealerHelp[] =
 
 namespace {
 
-// "--name VALUE" or "--name=VALUE"; `matched` tells whether arg was this option.
-bool TakeValue(const char* name, int argc, const char* const* argv, int& i, std::string& value, bool& matched,
-               std::string& error) {
-    size_t n = strlen(name);
-    const char* arg = argv[i];
-    if (strncmp(arg, name, n) != 0 || (arg[n] != 0 && arg[n] != '='))
-        return true;
-    matched = true;
-    if (arg[n] == '=')
-        value = arg + n + 1;
-    else if (i + 1 < argc)
-        value = argv[++i];
-    else
-        value.clear();
-    if (value.empty()) {
-        error = std::string(name) + " needs a value";
-        return false;
-    }
-    return true;
-}
-
 bool TakeFlag(const char* arg, SealerOptions& options) {
     if (strcmp(arg, "--yes") == 0 || strcmp(arg, "-y") == 0)
         options.assumeYes = true;
@@ -77,8 +58,8 @@ bool ParseSealerOptions(int argc, const char* const* argv, SealerOptions& option
             continue;
         }
         bool matched = false;
-        if (!TakeValue("--password-file", argc, argv, i, options.passwordFile, matched, error) ||
-            !TakeValue("--out", argc, argv, i, options.outPath, matched, error))
+        if (!TakeOptionValue("--password-file", argc, argv, i, options.passwordFile, matched, error) ||
+            !TakeOptionValue("--out", argc, argv, i, options.outPath, matched, error))
             return false;
         if (matched || TakeFlag(arg, options))
             continue;

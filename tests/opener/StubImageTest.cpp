@@ -60,6 +60,12 @@ TEST_F(StubImage, FitsItsBudget) {
     RecordProperty("stub_bytes", (int)bytes.size());
 }
 
+// Our own, tighter aim: every byte of the stub is paid in every sealed file,
+// so growth past 16 KiB should be a decision, not an accident.
+TEST_F(StubImage, StaysWithinSixteenKibibytes) {
+    EXPECT_LE(bytes.size(), 16384u);
+}
+
 TEST_F(StubImage, IsA32BitGuiProgramUsingOnlySystemDlls) {
     EXPECT_EQ(image.machine, 0x14C);  // i386
     EXPECT_EQ(image.subsystem, 2);    // Windows GUI

@@ -22,10 +22,10 @@ const char kPhrase[] = "correct horse";
 const size_t kPiece = 65536, kChunk = 65544, kBatch = 8;
 
 SealSpec Spec() {
-    SealSpec spec;
-    spec.phrase = kPhrase;
-    spec.name = "data.bin";
-    return spec;
+    SealSpec recipe;
+    recipe.phrase = kPhrase;
+    recipe.name = "data.bin";
+    return recipe;
 }
 
 void WritePhrase(const std::string& path) {

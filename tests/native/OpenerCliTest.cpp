@@ -16,8 +16,8 @@ const Bytes kStub(64, 0x4D);  // the opener never looks at the stub image
 struct Opener : ::testing::Test {
     ScratchDir dir;
 
-    std::string Sealed(const Bytes& content, SealSpec spec, const std::string& file = "sealed.exe") {
-        WriteFileBytes(dir / file, Seal(kStub, content, spec));
+    std::string Sealed(const Bytes& content, SealSpec recipe, const std::string& file = "sealed.exe") {
+        WriteFileBytes(dir / file, Seal(kStub, content, recipe));
         return dir / file;
     }
     // Each call writes a file of its own: a table of cases builds them all first.
@@ -34,10 +34,10 @@ struct Opener : ::testing::Test {
 };
 
 SealSpec Spec(const std::string& name = "report.doc") {
-    SealSpec spec;
-    spec.phrase = "correct horse";
-    spec.name = name;
-    return spec;
+    SealSpec recipe;
+    recipe.phrase = "correct horse";
+    recipe.name = name;
+    return recipe;
 }
 
 int64_t MtimeAsFileTime(const std::string& path) {
@@ -105,7 +105,7 @@ TEST_F(Opener, FailuresLeaveNoOutput) {
     oddTail.payloadLength = 65544 + 20;
     struct {
         const char* what;
-        SealSpec spec;
+        SealSpec recipe;
         std::string phrase;
         int status;
         const char* message;
@@ -119,7 +119,7 @@ TEST_F(Opener, FailuresLeaveNoOutput) {
     };
     for (auto& row : rows) {
         ScratchDir here;
-        WriteFileBytes(here / "s.exe", Seal(kStub, content, row.spec));
+        WriteFileBytes(here / "s.exe", Seal(kStub, content, row.recipe));
         WriteFileBytes(here / "pw", Bytes(row.phrase.begin(), row.phrase.end()));
         ProgramResult r = RunProgram({kOpener, "--password-file", here / "pw", here / "s.exe"});
         EXPECT_EQ(row.status, r.status) << row.what << ": " << r.err;
@@ -190,10 +190,10 @@ TEST_F(Opener, TargetsThatCannotBeReplaced) {
 }
 
 TEST_F(Opener, InfoShowsTheStoredFieldsWithoutAPhrase) {
-    SealSpec spec = Spec(Cp932(u8"表.doc"));
-    spec.hint = Cp932(u8"いつもの\r\n二行目");
-    spec.flags = 3;
-    ProgramResult r = Open({"--info", Sealed(PatternBytes(20), spec)});
+    SealSpec recipe = Spec(Cp932(u8"表.doc"));
+    recipe.hint = Cp932(u8"いつもの\r\n二行目");
+    recipe.flags = 3;
+    ProgramResult r = Open({"--info", Sealed(PatternBytes(20), recipe)});
     EXPECT_EQ(0, r.status) << r.err;
     EXPECT_NE(std::string::npos, r.out.find(u8"name: 表.doc\n")) << r.out;
     EXPECT_NE(std::string::npos, r.out.find(u8"hint: いつもの\n二行目\n")) << r.out;
@@ -213,9 +213,9 @@ TEST_F(Opener, AfterDecryptionNeverStartsAProgram) {
                 {2, "tool.exe", nullptr}};
     for (auto& row : rows) {
         ScratchDir here;
-        SealSpec spec = Spec(row.name);
-        spec.flags = row.flags;
-        WriteFileBytes(here / "s.exe", Seal(kStub, PatternBytes(10), spec));
+        SealSpec recipe = Spec(row.name);
+        recipe.flags = row.flags;
+        WriteFileBytes(here / "s.exe", Seal(kStub, PatternBytes(10), recipe));
         WriteFileBytes(here / "pw", Bytes{'c', 'o', 'r', 'r', 'e', 'c', 't', ' ', 'h', 'o', 'r', 's', 'e'});
         ProgramResult r = RunProgram({kOpener, "--password-file", here / "pw", here / "s.exe"});
         EXPECT_EQ(0, r.status) << r.err;

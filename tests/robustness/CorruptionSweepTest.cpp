@@ -73,11 +73,11 @@ protected:
     }
 
     static SealedSample MakeSample(const Bytes& plain) {
-        SealSpec spec;
-        spec.phrase = kPhrase;
-        spec.name = "report.doc";
-        spec.hint = Cp932(u8"パスワード文のヒント：\r\nいつもの山");
-        return SealedSample(Seal(PatternBytes(4096, 99), plain, spec));
+        SealSpec recipe;
+        recipe.phrase = kPhrase;
+        recipe.name = "report.doc";
+        recipe.hint = Cp932(u8"パスワード文のヒント：\r\nいつもの山");
+        return SealedSample(Seal(PatternBytes(4096, 99), plain, recipe));
     }
 
     // Runs every case and expects no fault; prints what each case came to.
@@ -310,11 +310,11 @@ TEST_F(CorruptionSweep, FlipsTheChecksumCannotSee) {
 // as file name, they reach the terminal without a single control character.
 TEST(ForgedTexts, NeverReachTheTerminalAsControlCharacters) {
     ScratchDir here;
-    SealSpec spec;
-    spec.phrase = kPhrase;
-    spec.name = "evil\x1b]0;owned\x07.txt";
-    spec.hint = "\x1b[2J\x1b[31mhint\r\nline\x7f";
-    WriteFileBytes(here / "s.exe", Seal(Bytes(16, 'M'), PatternBytes(10), spec));
+    SealSpec recipe;
+    recipe.phrase = kPhrase;
+    recipe.name = "evil\x1b]0;owned\x07.txt";
+    recipe.hint = "\x1b[2J\x1b[31mhint\r\nline\x7f";
+    WriteFileBytes(here / "s.exe", Seal(Bytes(16, 'M'), PatternBytes(10), recipe));
     WriteFileBytes(here / "pw", Bytes(kPhrase, kPhrase + strlen(kPhrase)));
     auto controls = [](const std::string& text) {
         return std::count_if(text.begin(), text.end(),

@@ -61,11 +61,11 @@ protected:
         // Readable by the unprivileged user the permission cases run as.
         chmod(dir.Path().c_str(), 0755);
         content = PatternBytes(1 << 20, 5);
-        SealSpec spec;
-        spec.phrase = kPhrase;
-        spec.name = "report.doc";
-        spec.hint = "hint";
-        Write("sealed.exe", Seal(PatternBytes(4096, 1), content, spec));
+        SealSpec recipe;
+        recipe.phrase = kPhrase;
+        recipe.name = "report.doc";
+        recipe.hint = "hint";
+        Write("sealed.exe", Seal(PatternBytes(4096, 1), content, recipe));
         Write("pw", Bytes(kPhrase, kPhrase + strlen(kPhrase)));
         Write("report.txt", content);
     }

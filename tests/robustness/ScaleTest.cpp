@@ -126,11 +126,11 @@ TEST_F(Scale, LargestInputIsTakenAndAnInterruptLeavesNothing) {
 // payload reaching more than 2^31 - 1 bytes back is refused as the Windows
 // stub must refuse it.
 TEST_F(Scale, OffsetsBeyondFourGiB) {
-    SealSpec spec;
-    spec.phrase = kPhrase;
-    spec.name = "report.doc";
+    SealSpec recipe;
+    recipe.phrase = kPhrase;
+    recipe.name = "report.doc";
     Bytes content = PatternBytes(70000, 9);
-    Bytes tail = zubtest::Seal(Bytes(), content, spec);
+    Bytes tail = zubtest::Seal(Bytes(), content, recipe);
     int fd = open((dir / "far.exe").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ASSERT_EQ((ssize_t)tail.size(), pwrite(fd, tail.data(), tail.size(), (off_t)((4ull << 30) + 5)));
     close(fd);
@@ -138,8 +138,8 @@ TEST_F(Scale, OffsetsBeyondFourGiB) {
     EXPECT_EQ(0, r.status) << r.err;
     EXPECT_TRUE(content == ReadFileBytes(dir / "near.doc"));
 
-    spec.payloadLength = 0x7FFFFFF0u;  // cuts into whole chunks and a last one of 16 bytes
-    tail = zubtest::Seal(Bytes(), Bytes(100, 'x'), spec);
+    recipe.payloadLength = 0x7FFFFFF0u;  // cuts into whole chunks and a last one of 16 bytes
+    tail = zubtest::Seal(Bytes(), Bytes(100, 'x'), recipe);
     fd = open((dir / "reach.exe").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ASSERT_EQ((ssize_t)tail.size(), pwrite(fd, tail.data(), tail.size(), (off_t)(3ull << 30)));
     close(fd);

@@ -23,12 +23,12 @@ static void Append(Bytes& out, const uint8_t* data, size_t size) {
     out.insert(out.end(), data, data + size);
 }
 
-Bytes Seal(const Bytes& stub, const Bytes& content, const SealSpec& spec) {
+Bytes Seal(const Bytes& stub, const Bytes& content, const SealSpec& recipe) {
     zub::CipherEngine engine;
-    if (!engine.Initialize() || !engine.SetPassword(spec.phrase.c_str()) || !engine.PrepareKey())
+    if (!engine.Initialize() || !engine.SetPassword(recipe.phrase.c_str()) || !engine.PrepareKey())
         Fail("cannot key the engine with the phrase");
-    engine.SetNameBlock(spec.name.c_str());
-    if (spec.hint && !engine.SetHintBlock(spec.hint->c_str()))
+    engine.SetNameBlock(recipe.name.c_str());
+    if (recipe.hint && !engine.SetHintBlock(recipe.hint->c_str()))
         Fail("hint too long");
 
     Bytes out = stub;
@@ -44,17 +44,17 @@ Bytes Seal(const Bytes& stub, const Bytes& content, const SealSpec& spec) {
     Append(out, engine.nameBlock, engine.trailer.nameLength);
 
     zub::Trailer trailer = engine.trailer;
-    trailer.flags = spec.flags;
-    trailer.creationTime = spec.creationTime;
-    trailer.lastWriteTime = spec.lastWriteTime;
-    if (spec.magic)
-        trailer.magic = *spec.magic;
-    if (spec.payloadLength)
-        trailer.payloadLength = *spec.payloadLength;
-    if (spec.nameLength)
-        trailer.nameLength = *spec.nameLength;
-    if (spec.hintLength)
-        trailer.hintLength = *spec.hintLength;
+    trailer.flags = recipe.flags;
+    trailer.creationTime = recipe.creationTime;
+    trailer.lastWriteTime = recipe.lastWriteTime;
+    if (recipe.magic)
+        trailer.magic = *recipe.magic;
+    if (recipe.payloadLength)
+        trailer.payloadLength = *recipe.payloadLength;
+    if (recipe.nameLength)
+        trailer.nameLength = *recipe.nameLength;
+    if (recipe.hintLength)
+        trailer.hintLength = *recipe.hintLength;
     uint8_t raw[zub::kTrailerSize];
     zub::StoreTrailer(trailer, raw);
     Append(out, raw, sizeof raw);

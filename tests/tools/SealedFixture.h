@@ -33,7 +33,7 @@ struct SealSpec {
 };
 
 // The whole sealed file: stub, payload, hint block, name block, trailer.
-Bytes Seal(const Bytes& stub, const Bytes& content, const SealSpec& spec);
+Bytes Seal(const Bytes& stub, const Bytes& content, const SealSpec& recipe);
 
 // UTF-8 to CP932 (the tests' texts are written in UTF-8); aborts the test
 // program on a text CP932 cannot hold.

@@ -67,17 +67,17 @@ class FixtureRoundTrip : public ::testing::TestWithParam<size_t> {};
 
 TEST_P(FixtureRoundTrip, ReadsBackLikeTheStub) {
     Bytes content = PatternBytes(GetParam());
-    SealSpec spec;
-    spec.phrase = "correct horse";
-    spec.name = "予定表.doc";
-    spec.flags = 3;
-    Bytes sealed = Seal(kStub, content, spec);
+    SealSpec recipe;
+    recipe.phrase = "correct horse";
+    recipe.name = "予定表.doc";
+    recipe.flags = 3;
+    Bytes sealed = Seal(kStub, content, recipe);
 
-    Opened opened = Open(sealed, spec.phrase);
+    Opened opened = Open(sealed, recipe.phrase);
     ASSERT_EQ(opened.verdict, zub::kTrailerSound);
     EXPECT_TRUE(opened.decrypted);
     EXPECT_EQ(opened.content, content);
-    EXPECT_EQ(opened.name, spec.name);
+    EXPECT_EQ(opened.name, recipe.name);
     EXPECT_EQ(opened.trailer.flags, 3);
     EXPECT_EQ(opened.trailer.payloadLength, zub::PayloadLengthFor(content.size()));
     EXPECT_EQ(opened.trailer.lastWriteTime, kSampleLastWriteTime);
@@ -90,43 +90,43 @@ INSTANTIATE_TEST_SUITE_P(Sizes, FixtureRoundTrip,
                          ::testing::Values(0, 1, 8, 9, 65536, 65537, 2 * 65536 + 500));
 
 TEST(Fixture, WrongPhraseFailsTheFirstChunk) {
-    SealSpec spec;
-    spec.phrase = "correct horse";
-    spec.name = "a.txt";
-    Opened opened = Open(Seal(kStub, PatternBytes(100), spec), "wrong horse!");
+    SealSpec recipe;
+    recipe.phrase = "correct horse";
+    recipe.name = "a.txt";
+    Opened opened = Open(Seal(kStub, PatternBytes(100), recipe), "wrong horse!");
     EXPECT_EQ(opened.verdict, zub::kTrailerSound);
     EXPECT_FALSE(opened.decrypted);
 }
 
 TEST(Fixture, HintBlockOnlyWhenAsked) {
-    SealSpec spec;
-    spec.phrase = "correct horse";
-    spec.name = "a.txt";
-    EXPECT_EQ(Open(Seal(kStub, {}, spec), spec.phrase).trailer.hintLength, 0);
-    spec.hint = "パスワード文のヒント：\r\n表計算";
-    Opened opened = Open(Seal(kStub, {}, spec), spec.phrase);
-    EXPECT_EQ(opened.hint, *spec.hint);
-    EXPECT_EQ(opened.trailer.hintLength, spec.hint->size() + 1);
+    SealSpec recipe;
+    recipe.phrase = "correct horse";
+    recipe.name = "a.txt";
+    EXPECT_EQ(Open(Seal(kStub, {}, recipe), recipe.phrase).trailer.hintLength, 0);
+    recipe.hint = "パスワード文のヒント：\r\n表計算";
+    Opened opened = Open(Seal(kStub, {}, recipe), recipe.phrase);
+    EXPECT_EQ(opened.hint, *recipe.hint);
+    EXPECT_EQ(opened.trailer.hintLength, recipe.hint->size() + 1);
 }
 
 // Forged fields reach the trailer as given, and the opener's checks see them.
 TEST(Fixture, ForgedFieldsReachTheTrailer) {
-    SealSpec spec;
-    spec.phrase = "correct horse";
-    spec.name = "a.txt";
-    spec.hint = "h";
-    SealSpec forged = spec;
+    SealSpec recipe;
+    recipe.phrase = "correct horse";
+    recipe.name = "a.txt";
+    recipe.hint = "h";
+    SealSpec forged = recipe;
     forged.nameLength = 0xFFFF;
-    EXPECT_EQ(Open(Seal(kStub, {}, forged), spec.phrase).verdict, zub::kNameOutsideFile);
-    forged = spec;
+    EXPECT_EQ(Open(Seal(kStub, {}, forged), recipe.phrase).verdict, zub::kNameOutsideFile);
+    forged = recipe;
     forged.hintLength = 0xFFFF;
-    EXPECT_EQ(Open(Seal(kStub, {}, forged), spec.phrase).verdict, zub::kHintOutsideFile);
-    forged = spec;
+    EXPECT_EQ(Open(Seal(kStub, {}, forged), recipe.phrase).verdict, zub::kHintOutsideFile);
+    forged = recipe;
     forged.magic = 0x1A3F19F3;
-    EXPECT_EQ(Open(Seal(kStub, {}, forged), spec.phrase).verdict, zub::kTrailerMissing);
-    forged = spec;
+    EXPECT_EQ(Open(Seal(kStub, {}, forged), recipe.phrase).verdict, zub::kTrailerMissing);
+    forged = recipe;
     forged.payloadLength = 0x80000000u;
-    Opened opened = Open(Seal(kStub, PatternBytes(100), forged), spec.phrase);
+    Opened opened = Open(Seal(kStub, PatternBytes(100), forged), recipe.phrase);
     EXPECT_EQ(opened.verdict, zub::kTrailerSound);
     EXPECT_FALSE(opened.decrypted);
 }

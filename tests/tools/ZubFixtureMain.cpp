@@ -50,25 +50,25 @@ int main(int argc, char** argv) {
             return Usage((std::string("missing --") + required).c_str());
     }
     std::string input = options["input"];
-    SealSpec spec;
-    spec.phrase = Cp932(options["phrase"]);
-    spec.name = Cp932(options.count("name") ? options["name"] : input.substr(input.find_last_of('/') + 1));
+    SealSpec recipe;
+    recipe.phrase = Cp932(options["phrase"]);
+    recipe.name = Cp932(options.count("name") ? options["name"] : input.substr(input.find_last_of('/') + 1));
     if (options.count("hint"))
-        spec.hint = Cp932(WithCrLf(options["hint"]));
+        recipe.hint = Cp932(WithCrLf(options["hint"]));
     if (options.count("flags"))
-        spec.flags = (uint16_t)Number(options["flags"]);
+        recipe.flags = (uint16_t)Number(options["flags"]);
     if (options.count("ctime"))
-        spec.creationTime = Number(options["ctime"]);
+        recipe.creationTime = Number(options["ctime"]);
     if (options.count("mtime"))
-        spec.lastWriteTime = Number(options["mtime"]);
+        recipe.lastWriteTime = Number(options["mtime"]);
     if (options.count("magic"))
-        spec.magic = (uint32_t)Number(options["magic"]);
+        recipe.magic = (uint32_t)Number(options["magic"]);
     if (options.count("payload-length"))
-        spec.payloadLength = (uint32_t)Number(options["payload-length"]);
+        recipe.payloadLength = (uint32_t)Number(options["payload-length"]);
     if (options.count("name-length"))
-        spec.nameLength = (uint16_t)Number(options["name-length"]);
+        recipe.nameLength = (uint16_t)Number(options["name-length"]);
     if (options.count("hint-length"))
-        spec.hintLength = (uint16_t)Number(options["hint-length"]);
-    WriteFileBytes(options["out"], Seal(ReadFileBytes(options["stub"]), ReadFileBytes(input), spec));
+        recipe.hintLength = (uint16_t)Number(options["hint-length"]);
+    WriteFileBytes(options["out"], Seal(ReadFileBytes(options["stub"]), ReadFileBytes(input), recipe));
     return 0;
 }

@@ -36,10 +36,10 @@ TEST_F(DecryptDialog, HintEnlargesTheDialog) {
     EXPECT_EQ(driver->Text(1003), "");
     Cancel();
 
-    SealSpec spec = Spec(kPhrase, "a.txt");
+    SealSpec recipe = Spec(kPhrase, "a.txt");
     const std::string hint = u8"パスワード文のヒント：\r\n表計算ソフトの名前\r\n（半角英字）";
-    spec.hint = Cp932(hint);
-    Launch(WriteSealed({}, spec, "hinted.exe"));
+    recipe.hint = Cp932(hint);
+    Launch(WriteSealed({}, recipe, "hinted.exe"));
     ExpectDialog("hint");
     Rect grown = driver->ControlRect(0);
     Rect shown = driver->ControlRect(1003);
@@ -147,9 +147,9 @@ const NameCase kNames[] = {
 class ProposedPath : public StubScenario, public ::testing::WithParamInterface<NameCase> {};
 
 TEST_P(ProposedPath, StaysInTheStubsDirectory) {
-    SealSpec spec = Spec(kPhrase, GetParam().sealedName);
-    spec.nameLength = GetParam().forgedLength;
-    Launch(WriteSealed({}, spec));
+    SealSpec recipe = Spec(kPhrase, GetParam().sealedName);
+    recipe.nameLength = GetParam().forgedLength;
+    Launch(WriteSealed({}, recipe));
     ExpectDialog();
     EXPECT_EQ(driver->Text(1001), WinPath(GetParam().proposed));
     driver->Press(2);

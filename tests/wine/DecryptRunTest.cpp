@@ -51,8 +51,8 @@ class RestoredSizes : public DecryptRun, public ::testing::WithParamInterface<si
 
 TEST_P(RestoredSizes, ByteForByteWithItsLastWriteTime) {
     Bytes content = PatternBytes(GetParam(), (uint32_t)GetParam());
-    SealSpec spec = Spec(kPhrase, u8"予定表.doc");
-    Launch(WriteSealed(content, spec));
+    SealSpec recipe = Spec(kPhrase, u8"予定表.doc");
+    Launch(WriteSealed(content, recipe));
     ExpectDialog();
     EXPECT_EQ(driver->Text(1001), WinPath(u8"予定表.doc"));
     Submit(kPhrase);
@@ -63,7 +63,7 @@ TEST_P(RestoredSizes, ByteForByteWithItsLastWriteTime) {
 
     std::string restored = WorkPath(u8"予定表.doc");
     EXPECT_TRUE(ReadFileBytes(restored) == content);
-    EXPECT_EQ(LastWriteNanoseconds(restored), UnixNanoseconds(spec.lastWriteTime));
+    EXPECT_EQ(LastWriteNanoseconds(restored), UnixNanoseconds(recipe.lastWriteTime));
     // Nothing else is left behind, no temporary file either.
     EXPECT_EQ(WorkFiles(), (std::vector<std::string>{"sealed.exe", u8"予定表.doc"}));
 }
@@ -110,9 +110,9 @@ TEST_F(DecryptRun, PhraseOfLineBreaksOnlyCannotKeyTheEngine) {
 class DamagedPayload : public DecryptRun, public ::testing::WithParamInterface<uint32_t> {};
 
 TEST_P(DamagedPayload, IsRefusedWhenTheRunStarts) {
-    SealSpec spec = Spec(kPhrase, "a.bin");
-    spec.payloadLength = GetParam();
-    Launch(WriteSealed(PatternBytes(100), spec));
+    SealSpec recipe = Spec(kPhrase, "a.bin");
+    recipe.payloadLength = GetParam();
+    Launch(WriteSealed(PatternBytes(100), recipe));
     ExpectDialog();
     ExpectFailedRun(kPhrase, u8"ファイルが壊れています。", WinPath("a.bin"), kPhrase);
     EXPECT_EQ(WorkFiles(), std::vector<std::string>{"sealed.exe"});

@@ -59,11 +59,11 @@ std::vector<std::string> StubScenario::WorkFiles() const {
 }
 
 SealSpec StubScenario::Spec(const std::string& phrase, const std::string& name, uint16_t flags) {
-    SealSpec spec;
-    spec.phrase = Cp932(phrase);
-    spec.name = Cp932(name);
-    spec.flags = flags;
-    return spec;
+    SealSpec recipe;
+    recipe.phrase = Cp932(phrase);
+    recipe.name = Cp932(name);
+    recipe.flags = flags;
+    return recipe;
 }
 
 const Bytes& StubImage() {
@@ -76,10 +76,10 @@ const Bytes& MarkerProgram() {
     return program;
 }
 
-std::string StubScenario::WriteSealed(const Bytes& content, const SealSpec& spec,
+std::string StubScenario::WriteSealed(const Bytes& content, const SealSpec& recipe,
                                       const std::string& fileName) {
     std::string path = WorkPath(fileName);
-    WriteFileBytes(path, Seal(StubImage(), content, spec));
+    WriteFileBytes(path, Seal(StubImage(), content, recipe));
     return path;
 }
 

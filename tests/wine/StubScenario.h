@@ -31,11 +31,11 @@ protected:
     // Names of the files in the work folder, sorted.
     std::vector<std::string> WorkFiles() const;
 
-    // A spec with UTF-8 texts turned into the CP932 the file holds.
+    // A recipe with UTF-8 texts turned into the CP932 the file holds.
     static SealSpec Spec(const std::string& phrase, const std::string& name, uint16_t flags = 0);
 
     // Writes a sealed file into the work folder; returns its Linux path.
-    std::string WriteSealed(const Bytes& content, const SealSpec& spec,
+    std::string WriteSealed(const Bytes& content, const SealSpec& recipe,
                             const std::string& fileName = "sealed.exe");
     void Launch(const std::string& path, const LaunchOptions& extra = LaunchOptions());
 

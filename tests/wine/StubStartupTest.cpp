@@ -11,16 +11,16 @@ struct StartupCase {
     const char* message;
 };
 
-Bytes Sealed(const SealSpec& spec) {
-    return Seal(StubImage(), PatternBytes(1000), spec);
+Bytes Sealed(const SealSpec& recipe) {
+    return Seal(StubImage(), PatternBytes(1000), recipe);
 }
 
 SealSpec Plain() {
-    SealSpec spec;
-    spec.phrase = "correct horse";
-    spec.name = "report.doc";
-    spec.hint = "hint";
-    return spec;
+    SealSpec recipe;
+    recipe.phrase = "correct horse";
+    recipe.name = "report.doc";
+    recipe.hint = "hint";
+    return recipe;
 }
 
 const StartupCase kCases[] = {

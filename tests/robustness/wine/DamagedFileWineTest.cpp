@@ -16,11 +16,11 @@ const char kPhrase[] = "correct horse";
 const Bytes kPrevious = {'k', 'e', 'e', 'p', ' ', 'm', 'e'};
 
 SealedSample Sample() {
-    SealSpec spec;
-    spec.phrase = kPhrase;
-    spec.name = "report.doc";
-    spec.hint = Cp932(u8"パスワード文のヒント：\r\nいつもの山");
-    return SealedSample(Seal(StubImage(), PatternBytes(3 * 65536 + 500, 4), spec));
+    SealSpec recipe;
+    recipe.phrase = kPhrase;
+    recipe.name = "report.doc";
+    recipe.hint = Cp932(u8"パスワード文のヒント：\r\nいつもの山");
+    return SealedSample(Seal(StubImage(), PatternBytes(3 * 65536 + 500, 4), recipe));
 }
 
 const SealedSample::Region& RegionNamed(const SealedSample& s, const std::string& name) {

@@ -1,6 +1,5 @@
 #include "StubScenario.h"
 
-#include <dirent.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 
@@ -43,19 +42,7 @@ void StubScenario::TearDown() {
 }
 
 std::vector<std::string> StubScenario::WorkFiles() const {
-    std::vector<std::string> names;
-    if (DIR* dir = opendir(work_.c_str())) {
-        while (dirent* entry = readdir(dir)) {
-            std::string name = entry->d_name;
-            bool log = name.size() > 4 && name.compare(name.size() - 4, 4, ".log") == 0;
-            // The tests' own logs are not the stub's doing.
-            if (name != "." && name != ".." && !log)
-                names.push_back(name);
-        }
-        closedir(dir);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
+    return WorkFolderFiles(work_);
 }
 
 SealSpec StubScenario::Spec(const std::string& phrase, const std::string& name, uint16_t flags) {

@@ -58,4 +58,8 @@ private:
 // Saves the whole display as a PNG.
 void SaveScreenshot(const std::string& path);
 
+// The names in a scenario's work folder, sorted, without the tests' own
+// logs (*.log): what the programs left there.
+std::vector<std::string> WorkFolderFiles(const std::string& folder);
+
 }  // namespace zubtest

@@ -1,6 +1,5 @@
 #include "SealerScenario.h"
 
-#include <dirent.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -72,18 +71,7 @@ void SealerScenario::TearDown() {
 }
 
 std::vector<std::string> SealerScenario::WorkFiles() const {
-    std::vector<std::string> names;
-    if (DIR* dir = opendir(work_.c_str())) {
-        while (dirent* entry = readdir(dir)) {
-            std::string name = entry->d_name;
-            bool log = name.size() > 4 && name.compare(name.size() - 4, 4, ".log") == 0;
-            if (name != "." && name != ".." && !log)
-                names.push_back(name);
-        }
-        closedir(dir);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
+    return WorkFolderFiles(work_);
 }
 
 void SealerScenario::WriteInput(const std::string& name, const Bytes& content, long long lastWrite) {

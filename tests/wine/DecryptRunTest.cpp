@@ -30,12 +30,7 @@ protected:
     void ExpectFailedRun(const std::string& phrase, const std::string& message, const std::string& savePath,
                          const std::string& phraseShown) {
         Submit(phrase, &savePath);
-        MessageBoxSeen box = ExpectBox("failure");
-        EXPECT_EQ(box.text, message);
-        EXPECT_EQ(box.caption, kErrorCaption);
-        EXPECT_EQ(box.owner, "-");
-        Answer(1);
-        ExpectDialog("again");
+        EXPECT_EQ(ExpectRunFailure(message).owner, "-");
         EXPECT_EQ(driver->Text(1000), phraseShown);
         EXPECT_EQ(driver->Text(1001), savePath);
     }

@@ -106,6 +106,15 @@ void StubScenario::Answer(int button) {
     EXPECT_TRUE(driver->Gone()) << "message box stayed after button " << button;
 }
 
+MessageBoxSeen StubScenario::ExpectRunFailure(const std::string& message) {
+    MessageBoxSeen box = ExpectBox("failure");
+    EXPECT_EQ(box.text, message);
+    EXPECT_EQ(box.caption, kErrorCaption);
+    Answer(1);
+    ExpectDialog("again");
+    return box;
+}
+
 void StubScenario::ExpectStubEnds() {
     Require(stub != nullptr, "no stub was started");
     std::optional<int> status = stub->WaitExit(std::chrono::seconds(30));

@@ -48,6 +48,9 @@ protected:
     MessageBoxSeen ExpectBox(const std::string& state);
     // Answers the current message box with a button and waits until it has gone.
     void Answer(int button);
+    // A failed run: its error box with this text, answered, then the dialog
+    // back. Returns the box as it was seen.
+    MessageBoxSeen ExpectRunFailure(const std::string& message);
     void ExpectStubEnds();
 
     void Snap(const std::string& state);

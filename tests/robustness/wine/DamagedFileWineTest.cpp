@@ -78,11 +78,7 @@ protected:
                       u8"保存ファイルはすでに存在します。\n上書きしてよろしいですか?");
             Answer(1);
         }
-        MessageBoxSeen box = ExpectBox("failure");
-        EXPECT_EQ(box.text, message);
-        EXPECT_EQ(box.caption, kErrorCaption);
-        Answer(1);
-        ExpectDialog("again");
+        ExpectRunFailure(message);
         driver->Press(2);
         ExpectStubEnds();
     }

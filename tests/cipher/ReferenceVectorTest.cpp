@@ -1,5 +1,5 @@
 // Checks the core against the byte-exact vectors of an independent
-// implementation of the format (../shared/vectors).
+// implementation of the format (tests/vectors).
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>

@@ -22,6 +22,9 @@ for group in "$@"; do
 done
 
 if ((${#missing[@]})); then
+  # Two builds on one machine must not run apt at the same time.
+  exec 9>/tmp/zub-deps.lock
+  flock 9
   echo "installing: ${missing[*]}" >&2
   if [[ " ${missing[*]} " == *":i386 "* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
     dpkg --add-architecture i386

@@ -14,8 +14,17 @@ TrailerVerdict CheckTrailer(const Trailer& trailer, uint64_t fileSize) {
     return kTrailerSound;
 }
 
+PayloadVerdict CheckPayload(const Trailer& trailer, uint64_t fileSize) {
+    if (PayloadRegionValid(trailer, fileSize))
+        return kPayloadSound;
+    uint64_t distance = PayloadDistance(trailer);
+    if ((int32_t)trailer.payloadLength >= 0 && (distance > fileSize || distance > kMaxSealedTail))
+        return kPayloadOutsideFile;
+    return kPayloadMalformed;
+}
+
 bool PayloadReadable(const Trailer& trailer, uint64_t fileSize) {
-    return PayloadRegionValid(trailer, fileSize);
+    return CheckPayload(trailer, fileSize) == kPayloadSound;
 }
 
 }  // namespace zub

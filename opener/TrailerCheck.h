@@ -20,6 +20,17 @@ enum TrailerVerdict {
 // The name and hint regions; the payload is checked when a run starts.
 TrailerVerdict CheckTrailer(const Trailer& trailer, uint64_t fileSize);
 
+enum PayloadVerdict {
+    kPayloadSound,
+    // Starts before the file does, or further from its end than a signed
+    // 32-bit seek reaches: the seek to it fails, a read failure.
+    kPayloadOutsideFile,
+    // A negative length, or a last chunk no writer makes: a damaged file.
+    kPayloadMalformed,
+};
+
+PayloadVerdict CheckPayload(const Trailer& trailer, uint64_t fileSize);
+
 // The payload lies inside the file and cuts into chunks the writer can make.
 bool PayloadReadable(const Trailer& trailer, uint64_t fileSize);
 

@@ -38,8 +38,13 @@ BOOL CEncrypterApp::InitInstance() {
     }
     if (m_args.GetCount() == 0)
         SplitCommandLine(m_args, m_lpCmdLine);
+    bool optionRefused = false;
     for (int i = 0; i < m_args.GetCount(); ++i)
-        ReadToken(i);
+        optionRefused |= !ReadToken(i);
+    // An option that could not be read would leave the file sealed without
+    // what the user asked for: nothing is sealed, and no dialog asks.
+    if (optionRefused)
+        return FALSE;
     if (DecideRunMode(m_engine.password) == kRunFromCommandLine)
         m_nRunResult = RunEncryption(FALSE);
     else if (RunDialog())
@@ -47,12 +52,15 @@ BOOL CEncrypterApp::InitInstance() {
     return FALSE;
 }
 
-// A refused token never stops the others from being read.
-void CEncrypterApp::ReadToken(int index) {
+// A refused token never stops the others from being read. False for an
+// option token that was too long to be read.
+bool CEncrypterApp::ReadToken(int index) {
     MString& token = m_args.GetAt(index);
     if (m_args.GetValueAt(index) == kTokenTooLong) {
         ReportArgumentTooLong(index);
-    } else if (index == 0) {
+        return index < 2;
+    }
+    if (index == 0) {
         if (!SetInputFile(token.GetText()))
             ReportFileNotFound(token.GetText());
     } else if (index == 1) {
@@ -60,6 +68,7 @@ void CEncrypterApp::ReadToken(int index) {
     } else {
         ApplyOptionToken(token.GetText());
     }
+    return true;
 }
 
 void CEncrypterApp::AcceptPassword(const MString& token) {

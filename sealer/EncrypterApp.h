@@ -53,7 +53,7 @@ protected:
     const CommandEntry* GetCommandMap() const override;
 
 private:
-    void ReadToken(int index);
+    bool ReadToken(int index);
     void AcceptPassword(const MString& token);
     void ApplyOptionToken(const char* token);
     // Prefixes the hint line (string 114) when asked and stores the block.

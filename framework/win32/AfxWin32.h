@@ -13,4 +13,8 @@ HINSTANCE AfxGetInstanceHandle();
 HWND AfxGetModalOwner();
 void AfxSetModalOwner(HWND window);
 
+// Centres a top-level window on its visible owner, or on the work area of
+// its monitor, and keeps it inside that work area.
+void AfxCenterWindow(HWND window);
+
 }  // namespace zub

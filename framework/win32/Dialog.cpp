@@ -138,6 +138,16 @@ INT_PTR CDialog::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
+// As dialog programs do: a dialog that its initialisation did not place
+// itself opens centred rather than where its template put it.
+void CDialog::CenterUnlessMoved(HWND window, const RECT& before) {
+    RECT after;
+    if (!GetWindowRect(window, &after) || (GetWindowLongA(window, GWL_STYLE) & WS_CHILD))
+        return;
+    if (after.left == before.left && after.top == before.top)
+        AfxCenterWindow(window);
+}
+
 INT_PTR CALLBACK CDialog::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     CDialog* dialog;
     if (message == WM_INITDIALOG) {
@@ -151,9 +161,14 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND window, UINT message, WPARAM wParam, L
     }
     if (!dialog)
         return FALSE;
+    RECT before = {0, 0, 0, 0};
+    if (message == WM_INITDIALOG)
+        GetWindowRect(window, &before);
     INT_PTR result = FALSE;
     try {
         result = dialog->Dispatch(message, wParam, lParam);
+        if (message == WM_INITDIALOG)
+            CenterUnlessMoved(window, before);
     } catch (...) {
         dialog->m_pending = std::current_exception();
         if (dialog->m_bModal)

@@ -1,8 +1,9 @@
 // A dialog window made from a template, shown modally (DoModal) or modeless
-// (Create). One static dialog procedure binds the object to its window when
-// the window starts and forwards every message; C++ exceptions never cross
-// into the system: they are held and raised again once the system call that
-// ran the dialog has returned.
+// (Create), centred unless its initialisation placed it. One static dialog
+// procedure binds the object to its window when the window starts and
+// forwards every message; C++ exceptions never cross into the system: they
+// are held and raised again once the system call that ran the dialog has
+// returned.
 //
 // Data exchange is explicit: DoDataExchange names each control and member,
 // UpdateData runs it in one direction, OnOK reads and validates.
@@ -57,6 +58,7 @@ protected:
 
 private:
     static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static void CenterUnlessMoved(HWND window, const RECT& before);
     INT_PTR Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
     BOOL OnCommand(UINT id, UINT code);
     void ExecuteDlgInit();

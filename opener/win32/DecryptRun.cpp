@@ -58,9 +58,12 @@ static void RestoreTimes(const char* path, const Trailer& trailer) {
 }
 
 bool StubContext::DecryptFile() {
+    // Checked before anything is touched: a payload the seek cannot reach is
+    // a failed read, one no writer makes a damaged file.
     uint64_t size;
-    if (!SelfSize(size) || !PayloadReadable(trailer, size)) {
-        ShowErrorNumber(kFileDamaged, 0);
+    PayloadVerdict payload = SelfSize(size) ? CheckPayload(trailer, size) : kPayloadOutsideFile;
+    if (payload != kPayloadSound) {
+        ShowErrorNumber(payload == kPayloadOutsideFile ? kReadFailed : kFileDamaged, 0);
         return false;
     }
     if (!PrepareKey()) {

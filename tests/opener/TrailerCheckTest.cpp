@@ -81,5 +81,26 @@ TEST(TrailerCheck, PayloadMustBeWhatAWriterMakes) {
     EXPECT_FALSE(PayloadReadable(Make(nearLimit, 0xFFFF, 0xFFFF), big));
 }
 
+// A payload that starts before the file, or out of a signed seek's reach, is
+// a failed read; a negative length or a last chunk no writer makes is damage.
+TEST(TrailerCheck, PayloadOutsideTheFileIsAReadFailure) {
+    const struct {
+        Trailer trailer;
+        uint64_t size;
+        PayloadVerdict expected;
+    } cases[] = {
+        {Make(16, 10, 0), 58, kPayloadSound},
+        {Make(16, 10, 0), 57, kPayloadOutsideFile},
+        {Make(0x00100000u, 10, 0), 1000, kPayloadOutsideFile},
+        {Make(0x7FFFFFF8u, 10, 0), 1ull << 40, kPayloadOutsideFile},
+        {Make(0x80000000u, 10, 0), 1000, kPayloadMalformed},
+        {Make(0xFFFFFFF0u, 10, 0), 1000, kPayloadMalformed},
+        {Make(20, 10, 0), 1000, kPayloadMalformed},
+        {Make(8, 10, 0), 1000, kPayloadMalformed},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CheckPayload(c.trailer, c.size), c.expected) << c.trailer.payloadLength << " " << c.size;
+}
+
 }  // namespace
 }  // namespace zub

@@ -27,10 +27,12 @@ protected:
 
 // Without a hint the dialog keeps its template size and the hint control
 // lies below its bottom edge, empty. With one, the dialog grows by the
-// control's height and 10 pixels, and the control shows the hint.
+// control's height and 10 pixels, and the control shows the hint. Either
+// way it opens centred.
 TEST_F(DecryptDialog, HintEnlargesTheDialog) {
     Launch(WriteSealed({}, Spec(kPhrase, "a.txt")));
     ExpectDialog("no-hint");
+    EXPECT_TRUE(driver->CentredOnScreen());
     Rect plain = driver->ControlRect(0);
     EXPECT_GE(driver->ControlRect(1003).top, driver->Client().bottom);
     EXPECT_EQ(driver->Text(1003), "");
@@ -41,6 +43,7 @@ TEST_F(DecryptDialog, HintEnlargesTheDialog) {
     recipe.hint = Cp932(hint);
     Launch(WriteSealed({}, recipe, "hinted.exe"));
     ExpectDialog("hint");
+    EXPECT_TRUE(driver->CentredOnScreen());
     Rect grown = driver->ControlRect(0);
     Rect shown = driver->ControlRect(1003);
     EXPECT_EQ(grown.Width(), plain.Width() + 1);

@@ -99,28 +99,39 @@ TEST_F(DecryptRun, PhraseOfLineBreaksOnlyCannotKeyTheEngine) {
     Cancel();
 }
 
-// A payload the trailer places outside the file, at a negative distance or
-// in pieces no writer makes is a damaged file: the run refuses it before
-// touching anything, and the dialog stays.
-class DamagedPayload : public DecryptRun, public ::testing::WithParamInterface<uint32_t> {};
+// A payload the trailer places before the start of the file cannot be
+// sought to: a failed read. One at a negative distance or in pieces no writer
+// makes is a damaged file. Either way the run refuses it before touching
+// anything, and the dialog stays.
+struct PayloadCase {
+    uint32_t length;
+    const char* message;
+};
+
+class DamagedPayload : public DecryptRun, public ::testing::WithParamInterface<PayloadCase> {};
 
 TEST_P(DamagedPayload, IsRefusedWhenTheRunStarts) {
     SealSpec recipe = Spec(kPhrase, "a.bin");
-    recipe.payloadLength = GetParam();
+    recipe.payloadLength = GetParam().length;
     Launch(WriteSealed(PatternBytes(100), recipe));
     ExpectDialog();
-    ExpectFailedRun(kPhrase, u8"ファイルが壊れています。", WinPath("a.bin"), kPhrase);
+    ExpectFailedRun(kPhrase, GetParam().message, WinPath("a.bin"), kPhrase);
     EXPECT_EQ(WorkFiles(), std::vector<std::string>{"sealed.exe"});
     Cancel();
 }
 
-INSTANTIATE_TEST_SUITE_P(Lengths, DamagedPayload,
-                         ::testing::Values(0x80000000u,  // negative as the reader counts
-                                           0xFFFFFFF0u,  // -16
-                                           20,           // last chunk not a multiple of 8
-                                           8,            // last chunk below 16 bytes
-                                           0x00100000u   // more than the file holds
-                                           ));
+const char kReadFailed[] = u8"ファイルの読みこみに失敗しました。";
+const char kDamaged[] = u8"ファイルが壊れています。";
+
+const PayloadCase kPayloads[] = {
+    {0x00100000u, kReadFailed},  // more than the file holds
+    {0x80000000u, kDamaged},     // negative as the reader counts
+    {0xFFFFFFF0u, kDamaged},     // -16
+    {20, kDamaged},              // last chunk not a multiple of 8
+    {8, kDamaged},               // last chunk below 16 bytes
+};
+
+INSTANTIATE_TEST_SUITE_P(Lengths, DamagedPayload, ::testing::ValuesIn(kPayloads));
 
 // A write that stores fewer bytes than asked is a failure, even for the last
 // chunk. The file size limit makes the second and last write come back short.

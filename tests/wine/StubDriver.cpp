@@ -1,5 +1,6 @@
 #include "StubDriver.h"
 
+#include <cstdlib>
 #include <sstream>
 #include <stdexcept>
 
@@ -99,6 +100,29 @@ Rect StubDriver::Client() {
     r.bottom = r.top + height;
     r.visible = true;
     return r;
+}
+
+Rect StubDriver::Screen() {
+    std::istringstream in(Ask("screen"));
+    std::string ok;
+    Rect r;
+    in >> ok >> r.right >> r.bottom;
+    r.visible = true;
+    return r;
+}
+
+::testing::AssertionResult StubDriver::CentredOnScreen() {
+    const int kSlack = 3;
+    Rect window = ControlRect(0);
+    Rect screen = Screen();
+    int dx = (window.left + window.right) / 2 - screen.Width() / 2;
+    int dy = (window.top + window.bottom) / 2 - screen.Height() / 2;
+    if (window.Width() > 0 && std::abs(dx) <= kSlack && std::abs(dy) <= kSlack)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "window at " << window.left << "," << window.top << " " << window.Width() << "x"
+           << window.Height() << ", its centre " << dx << "," << dy << " from the centre of the "
+           << screen.Width() << "x" << screen.Height() << " screen";
 }
 
 }  // namespace zubtest

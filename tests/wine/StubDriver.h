@@ -2,6 +2,8 @@
 // the stub's windows; every answer comes back as UTF-8 text.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 
@@ -38,6 +40,10 @@ public:
     void Press(int id);
     Rect ControlRect(int id);  // 0: the window itself
     Rect Client();             // the client area, in screen coordinates
+    Rect Screen();             // the whole screen
+    // Whether the current window's centre lies within a few pixels of the
+    // screen's; the message says where it is when not.
+    ::testing::AssertionResult CentredOnScreen();
 
     std::string Ask(const std::string& command);
 

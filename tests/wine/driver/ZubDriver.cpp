@@ -13,6 +13,7 @@
 //   rect <id>            screen rectangle and visibility of a control, id 0
 //                        for the current window: "ok left top right bottom visible"
 //   client               client area of the current window: "ok width height left top"
+//   screen               size of the screen: "ok width height"
 //   windows              visible top-level windows: "ok class:title|class:title..."
 //   children             controls of the current window: "ok id:class:text|..."
 //   select <id> <index>  select an item of a combo box (posted notification)
@@ -193,6 +194,11 @@ std::string Client() {
            " " + std::to_string(origin.y);
 }
 
+std::string Screen() {
+    return "ok " + std::to_string(GetSystemMetrics(SM_CXSCREEN)) + " " +
+           std::to_string(GetSystemMetrics(SM_CYSCREEN));
+}
+
 std::string Select(int id, int index) {
     HWND control = Control(id);
     if (!control)
@@ -267,6 +273,8 @@ std::string Run(const std::string& line) {
         return Rect(number);
     if (verb == "client")
         return Client();
+    if (verb == "screen")
+        return Screen();
     if (verb == "windows")
         return Windows();
     if (verb == "children")

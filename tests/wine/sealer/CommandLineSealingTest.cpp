@@ -173,5 +173,17 @@ TEST_F(CommandLineSealing, OverlongPhraseIsRefused) {
     EXPECT_EQ((std::vector<std::string>{"report.txt"}), WorkFiles());
 }
 
+// An option that does not fit is never dropped quietly: after saying so the
+// sealer ends, without sealing a file that lacks it and without the dialog.
+TEST_F(CommandLineSealing, OverlongOptionEndsWithoutSealing) {
+    WriteInput("report.txt", PatternBytes(10));
+    StartSealer({"report.txt", "password", "HINT=" + std::string(1100, 'h')});
+    ExpectBox(u8"コマンドラインの3番目の引数が長すぎるため無視しました。\n1023文字(日本語511文字)までです。",
+              BoxIcon::Exclamation);
+    Answer(1);
+    ExpectSealerEnds();
+    EXPECT_EQ((std::vector<std::string>{"report.txt"}), WorkFiles());
+}
+
 }  // namespace
 }  // namespace zubtest

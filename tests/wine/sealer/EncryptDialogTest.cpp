@@ -126,14 +126,17 @@ TEST_F(EncryptDialog, StartsWithTheFileFromTheCommandLine) {
     ExpectSealerEnds();
 }
 
+// Both open centred on the screen, the about box on the dialog that is.
 TEST_F(EncryptDialog, AboutBoxFromTheSystemMenu) {
     WriteInput("report.txt", PatternBytes(10));
     StartSealer({});
     ExpectEncryptDialog();
+    EXPECT_TRUE(driver->CentredOnScreen());
     FillDialog("password", WinPath("report.txt"), "hint");
     SystemCommand(kAboutCommand);
     ASSERT_TRUE(driver->Find(kAboutTitle));
     Snap("about");
+    EXPECT_TRUE(driver->CentredOnScreen());
     driver->Press(1);
     EXPECT_TRUE(driver->Gone());
     ExpectEncryptDialog();

@@ -97,14 +97,15 @@ INSTANTIATE_TEST_SUITE_P(Sweep, DamagedFile, ::testing::ValuesIn(kRunDamage),
                          [](const ::testing::TestParamInfo<RunDamage>& info) { return info.param.label; });
 
 // The file is cut inside its last chunk after the stub has read its trailer
-// and shows its dialog: the run measures its file again before it writes.
+// and shows its dialog: the run measures its file again before it writes,
+// and finds the payload starting before the file does, which no read reaches.
 TEST_F(DamagedFile, SealedFileCutWhileTheDialogIsOpen) {
     SealedSample sample = Sample();
     WriteFileBytes(WorkPath("sealed.exe"), sample.file);
     Launch(WorkPath("sealed.exe"));
     ExpectDialog("before");
     ASSERT_EQ(0, truncate(WorkPath("sealed.exe").c_str(), (off_t)RegionNamed(sample, "chunk 2").start + 100));
-    ExpectRunFails(WorkPath("report.doc"), u8"ファイルが壊れています。");
+    ExpectRunFails(WorkPath("report.doc"), u8"ファイルの読みこみに失敗しました。");
     EXPECT_EQ(WorkFiles(), (std::vector<std::string>{"sealed.exe"}));
 }
 

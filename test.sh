@@ -4,7 +4,7 @@
 # each fuzz target for a few seconds.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/deps.sh native win wine fuzz
+scripts/deps.sh native win wine fuzz package
 scripts/build.sh --sanitize --fuzz
 ctest --test-dir build/asan --output-on-failure -j 2 -LE wine
 ctest --test-dir build/native --output-on-failure

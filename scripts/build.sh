@@ -20,7 +20,7 @@ configure build/win -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw32.cmake"
   -DZUB_OUTPUT_DIR="$root/build/win"
 cmake --build build/win -j "$jobs" -- --no-print-directory
 
-configure build/native -DZUB_OUTPUT_DIR="$root/build/bin" -DZUB_WIN_DIR="$root/build/win"
+configure build/native -DZUB_OUTPUT_DIR="$root/build/bin" -DZUB_WIN_DIR="$root/build/win" -DZUB_BENCHMARKS=ON
 cmake --build build/native -j "$jobs" -- --no-print-directory
 
 sanitize= fuzz=

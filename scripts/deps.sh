@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a build or test needs, and only those that are
 # missing: quiet and quick when everything is present.
-#   scripts/deps.sh native|win|wine|fuzz ...
+#   scripts/deps.sh native|win|wine|fuzz|bench|package ...
 set -euo pipefail
 
 declare -A groups=(
@@ -10,6 +10,7 @@ declare -A groups=(
   [wine]="wine wine32:i386 wine64 xvfb fonts-ipafont-gothic locales x11-utils imagemagick"
   [fuzz]="clang libclang-rt-14-dev"
   [bench]="p7zip-full openssl time"
+  [package]="lintian bash-completion zip unzip"
 )
 
 missing=()

@@ -4,10 +4,11 @@
 # nothing of the build tree on the way. It must hold the native programs, the
 # Windows programs, the manual pages and the completions where a Debian system
 # looks for them, and the unpacked programs must seal and open a file and keep
-# the promises the README makes about them.
-#   PackageTest.sh <build dir>
+# the promises the README makes about them. lintian must find nothing to
+# warn about.
+#   PackageTest.sh <build dir> <version>
 set -euo pipefail
-build=$(realpath "$1")
+build=$(realpath "$1") version=$2
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 failures=0
@@ -38,7 +39,12 @@ if [[ ${#debs[@]} != 1 || ! -f ${debs[0]} ]]; then
 fi
 deb=${debs[0]}
 [[ $(dpkg-deb -f "$deb" Package) == zub ]] || fail "package name $(dpkg-deb -f "$deb" Package)"
-[[ $(dpkg-deb -f "$deb" Version) == 4.0.0.1 ]] || fail "version $(dpkg-deb -f "$deb" Version)"
+[[ $(dpkg-deb -f "$deb" Version) == "$version" ]] || fail "version $(dpkg-deb -f "$deb" Version), expected $version"
+[[ $(dpkg-deb -f "$deb" Maintainer) != *@localhost* ]] || fail "maintainer $(dpkg-deb -f "$deb" Maintainer)"
+if ! lintian --allow-root --fail-on error,warning "$deb" >"$tmp/lintian.log" 2>&1; then
+  fail "lintian:"
+  cat "$tmp/lintian.log" >&2
+fi
 [[ $(dpkg-deb -f "$deb" Architecture) == "$(dpkg --print-architecture)" ]] ||
   fail "architecture $(dpkg-deb -f "$deb" Architecture)"
 outside=$(dpkg-deb -c "$deb" | awk '{ print $6 }' | grep -v -e '^\./$' -e '^\./usr/' || true)
@@ -63,8 +69,16 @@ done
 for exe in zubopen.exe zubseal.exe; do
   [[ $(head -c 2 "$root/usr/share/zub/$exe" 2>/dev/null) == MZ ]] || fail "usr/share/zub/$exe is not a Windows program"
 done
-for doc in README.md format.md; do
-  [[ -s $root/usr/share/doc/zub/$doc ]] || fail "usr/share/doc/zub/$doc missing"
+docs=$root/usr/share/doc/zub
+for doc in README.md format.md copyright changelog.gz; do
+  [[ -s $docs/$doc ]] || fail "usr/share/doc/zub/$doc missing"
+done
+grep -q '^License: Expat$' "$docs/copyright" || fail "the copyright file names no licence"
+# Every relative link of the installed documents leads to an installed file.
+for doc in "$docs"/*.md; do
+  while read -r target; do
+    [[ -e $docs/${target%%#*} ]] || fail "$(basename "$doc") links $target, which is not installed"
+  done < <(grep -o -E '\]\([^)#][^)]*\)' "$doc" | sed -E 's/^\]\((.*)\)$/\1/' | grep -v -E '^[a-z]+:')
 done
 
 # The unpacked programs at work, in a folder of their own.

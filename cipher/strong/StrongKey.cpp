@@ -1,0 +1,43 @@
+#include "StrongKey.h"
+
+#include "cipher/CipherEngine.h"
+
+namespace zub {
+
+uint32_t TrimmedPhraseLength(const uint8_t* phrase, uint32_t length) {
+    while (length > 0 && (phrase[length - 1] == '\r' || phrase[length - 1] == '\n'))
+        --length;
+    return length;
+}
+
+StrongStatus StrongStatusOf(platform::CryptoResult result) {
+    switch (result) {
+        case platform::kCryptoDone:
+            return kStrongOk;
+        case platform::kCryptoUnavailable:
+            return kStrongCryptoUnavailable;
+        default:
+            return kStrongCryptoFailed;
+    }
+}
+
+StrongStatus OpenStrongKey(const uint8_t* phrase, uint32_t length, const StrongTrailer& trailer,
+                           platform::GcmCipher& cipher) {
+    length = TrimmedPhraseLength(phrase, length);
+    if (length < kStrongMinPhrase)
+        return kStrongPhraseTooShort;
+    uint8_t key[kStrongKeySize];
+    platform::CryptoResult result =
+        platform::DerivePbkdf2Sha256(phrase, length, trailer.salt, kStrongSaltSize, trailer.iterations, key);
+    StrongStatus status = StrongStatusOf(result);
+    if (status == kStrongOk)
+        status = OpenStrongKey(key, cipher);
+    SecureZero(key, sizeof key);
+    return status;
+}
+
+StrongStatus OpenStrongKey(const uint8_t key[kStrongKeySize], platform::GcmCipher& cipher) {
+    return StrongStatusOf(cipher.Open(key));
+}
+
+}  // namespace zub

@@ -18,8 +18,11 @@ int AccessFile(const char* path, int mode);
 bool QueryFileSize(const char* path, uint64_t& size);
 
 // Creates a new empty file in the directory of target, with a name no other
-// file has, and returns its path. False when the directory does not allow it.
-bool CreateFileBeside(const char* target, MString& path);
+// file has, and returns its path. False when the directory does not allow it
+// (or the target's name is longer than it allows); `reason` then holds the
+// system's words for why, where the platform gives them, and stays empty
+// otherwise.
+bool CreateFileBeside(const char* target, MString& path, MString& reason);
 
 // Moves the complete file source to target, replacing a file there. False,
 // and both left as they were, when that is not possible.

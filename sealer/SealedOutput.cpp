@@ -31,8 +31,9 @@ SealedOutput::~SealedOutput() {
 
 void SealedOutput::Open() {
     CheckTargetReplaceable();
-    if (!CreateFileBeside(m_target.GetText(), m_temporary))
-        Fail(CauseOpen);
+    MString reason;
+    if (!CreateFileBeside(m_target.GetText(), m_temporary, reason))
+        Fail(CauseOpen, reason.GetText());
     try {
         m_stream.Open(m_temporary.GetText(), kCreateFlags);
     } catch (VMFileException* e) {
@@ -67,9 +68,13 @@ void SealedOutput::Commit() {
     m_committed = true;
 }
 
-void SealedOutput::Fail(int cause) {
+void SealedOutput::Fail(int cause, const char* reason) {
     MString text;
     text.Format("%s Error : %s", OperationWord(cause), m_target.GetText());
+    if (reason && *reason) {
+        text.Append(": ");
+        text.Append(reason);
+    }
     throw new VMFileException(cause, m_stream.serial, text.GetText());
 }
 

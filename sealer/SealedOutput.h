@@ -36,7 +36,9 @@ public:
 
 private:
     void CheckTargetReplaceable();
-    [[noreturn]] void Fail(int cause);
+    // reason: the system's words for the failure, added after the target
+    // where the platform gives them.
+    [[noreturn]] void Fail(int cause, const char* reason = nullptr);
 
     MString m_target;
     MString m_temporary;

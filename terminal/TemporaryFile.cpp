@@ -3,48 +3,131 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <pthread.h>
 #include <signal.h>
+#include <stdio.h>
 #include <string.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <atomic>
+
+#include "TerminatingSignals.h"
 
 namespace zub {
 
 namespace {
 
-// The one temporary file of the process, for the signal handler: a fixed
-// buffer, since a handler may only call async-signal-safe functions.
-char g_pending[PATH_MAX];
+// The named temporary file of the process, for the signal handler, which may
+// only call async-signal-safe functions: a fixed buffer, published through an
+// atomic pointer so that a handler never sees half a name.
+char g_pendingName[PATH_MAX];
+std::atomic<const char*> g_pending(nullptr);
 
 void RemovePendingAndDie(int signal) {
-    if (g_pending[0])
-        unlink(g_pending);
-    ::signal(signal, SIG_DFL);
-    raise(signal);
+    if (const char* name = g_pending.load())
+        unlink(name);
+    struct sigaction action = {};
+    action.sa_handler = SIG_DFL;
+    sigaction(signal, &action, nullptr);
+    raise(signal);  // delivered, with the default action, once the handler returns
 }
 
-void SetPending(const std::string& path) {
+void InstallHandlers() {
     static bool installed = false;
-    if (!installed) {
-        installed = true;
-        const int signals[] = {SIGINT, SIGTERM, SIGHUP};
-        for (int s : signals)
-            signal(s, RemovePendingAndDie);
-        // A file-size limit would end the process at the write that passes
-        // it and leave the temporary file behind; ignored, that write fails
-        // (EFBIG) and the run reports it as it reports a full disk.
-        signal(SIGXFSZ, SIG_IGN);
-    }
-    size_t n = path.size() < sizeof g_pending - 1 ? path.size() : 0;
-    memcpy(g_pending, path.data(), n);
-    g_pending[n] = 0;
+    if (installed)
+        return;
+    installed = true;
+    struct sigaction action = {};
+    action.sa_handler = RemovePendingAndDie;
+    action.sa_mask = TerminatingSignalSet();
+    for (int s : TerminatingSignals())
+        sigaction(s, &action, nullptr);
 }
 
-std::string DirectoryOf(const std::string& path) {
+void Publish(const std::string& name) {
+    g_pending.store(nullptr);
+    if (name.size() >= sizeof g_pendingName)
+        return;
+    memcpy(g_pendingName, name.c_str(), name.size() + 1);
+    g_pending.store(g_pendingName);
+}
+
+void Unpublish() {
+    g_pending.store(nullptr);
+}
+
+// Holds the catchable terminating signals back for as long as it lives, so
+// that a step of several calls is not cut in the middle; they arrive after.
+class SignalsHeld {
+public:
+    SignalsHeld() {
+        sigset_t held = TerminatingSignalSet();
+        pthread_sigmask(SIG_BLOCK, &held, &previous_);
+    }
+    ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+
+private:
+    sigset_t previous_;
+};
+
+std::string FolderOf(const std::string& path) {
     size_t slash = path.rfind('/');
     if (slash == std::string::npos)
         return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string LastComponent(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A hidden name in the folder that nothing else uses: ours are the only
+// .zub- names there, and the suffix is drawn at random.
+std::string FreshHiddenName(const std::string& folder) {
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char random[6] = {0};
+    if (getrandom(random, sizeof random, GRND_NONBLOCK) != (ssize_t)sizeof random) {
+        for (unsigned char& r : random)
+            r = (unsigned char)(rand() & 0xFF);
+    }
+    std::string name = folder + "/.zub-";
+    for (unsigned char r : random)
+        name += kLetters[r % (sizeof kLetters - 1)];
+    return name;
+}
+
+// The permissions the finished file gets: the target's, or those of a new
+// file under the umask.
+bool ModeFor(const std::string& target, mode_t& mode) {
+    struct stat existing;
+    if (stat(target.c_str(), &existing) != 0) {
+        mode_t mask = umask(0);
+        umask(mask);
+        mode = 0666 & ~mask;
+        return true;
+    }
+    // Only a plain file is replaced: a device or a pipe in the target's
+    // place stays what it is, whatever the checks before the run said.
+    if (!S_ISREG(existing.st_mode)) {
+        errno = S_ISDIR(existing.st_mode) ? EISDIR : EEXIST;
+        return false;
+    }
+    mode = existing.st_mode & 07777;
+    return true;
+}
+
+// The new entry in the folder reaches the disk as well, so that after a power
+// cut the target is either the old file or the complete new one. Some file
+// systems cannot flush a folder; the rename has been made either way.
+void SyncFolder(const std::string& folder) {
+    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    fsync(fd);
+    close(fd);
 }
 
 }  // namespace
@@ -66,10 +149,24 @@ bool WriteAll(int fd, const void* data, uint64_t n) {
     return true;
 }
 
+bool NameFitsFolder(const std::string& path) {
+    long limit = pathconf(FolderOf(path).c_str(), _PC_NAME_MAX);
+    if (limit <= 0)
+        limit = NAME_MAX;
+    if (LastComponent(path).size() <= (size_t)limit)
+        return true;
+    errno = ENAMETOOLONG;
+    return false;
+}
+
 bool TargetReplaceable(const std::string& target, const std::string& self, std::string& why) {
+    if (!NameFitsFolder(target)) {
+        why = strerror(errno);
+        return false;
+    }
     struct stat t;
     if (stat(target.c_str(), &t) != 0)
-        return true;  // a new file; whether its directory takes it shows on creation
+        return true;  // a new file; whether its folder takes it shows on creation
     if (S_ISDIR(t.st_mode)) {
         why = strerror(EISDIR);
         return false;
@@ -98,58 +195,128 @@ TemporaryFile::~TemporaryFile() {
     Discard();
 }
 
+std::string TemporaryFile::DescriptorPath() const {
+    return "/proc/self/fd/" + std::to_string(fd_);
+}
+
 bool TemporaryFile::CreateBeside(const std::string& target) {
     Discard();
-    std::string pattern = DirectoryOf(target) + "/.zub-XXXXXX";
+    // A file-size limit would end the process at the write that passes it;
+    // ignored, that write fails (EFBIG) and the run reports it as it reports
+    // a full disk.
+    signal(SIGXFSZ, SIG_IGN);
+    folder_ = FolderOf(target);
+    if (CreateUnnamed())
+        return true;
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+        return false;
+    return CreateNamed();
+}
+
+// False with EOPNOTSUPP, EISDIR or EINVAL when the file system (or the
+// kernel) has no unnamed files, and with EOPNOTSUPP when they could not be
+// given a name later, which a missing /proc would prevent.
+bool TemporaryFile::CreateUnnamed() {
+    fd_ = open(folder_.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd_ < 0)
+        return false;
+    if (access(DescriptorPath().c_str(), F_OK) == 0)
+        return true;
+    close(fd_);
+    fd_ = -1;
+    errno = EOPNOTSUPP;
+    return false;
+}
+
+bool TemporaryFile::CreateNamed() {
+    InstallHandlers();
+    std::string pattern = folder_ + "/.zub-XXXXXX";
+    // No signal may come between the file's creation and the handlers'
+    // knowing its name.
+    SignalsHeld held;
     fd_ = mkostemp(&pattern[0], O_CLOEXEC);
     if (fd_ < 0)
         return false;
     path_ = pattern;
-    SetPending(path_);
+    Publish(path_);
     return true;
 }
 
 bool TemporaryFile::Commit(const std::string& target) {
-    struct stat existing;
     mode_t mode;
-    bool exists = stat(target.c_str(), &existing) == 0;
-    // Only a plain file is replaced: a device or a pipe in the target's
-    // place stays what it is, whatever the checks before the run said.
-    if (exists && !S_ISREG(existing.st_mode)) {
-        Discard();
-        errno = S_ISDIR(existing.st_mode) ? EISDIR : EEXIST;
-        return false;
+    bool ok = ModeFor(target, mode) && fchmod(fd_, mode) == 0 && fsync(fd_) == 0;
+    if (ok) {
+        // The link, close and rename are one step for the signals a handler
+        // could act on: none of them ends the run half-way through.
+        SignalsHeld held;
+        ok = Named() ? MoveNamedOver(target) : LinkUnnamedOver(target);
     }
-    if (exists) {
-        mode = existing.st_mode & 07777;
-    } else {
-        mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
-    }
-    bool ok = fchmod(fd_, mode) == 0;
-    int closed = close(fd_);
-    fd_ = -1;
-    ok = ok && closed == 0 && rename(path_.c_str(), target.c_str()) == 0;
     if (!ok) {
         int saved = errno;
         Discard();
         errno = saved;
         return false;
     }
-    path_.clear();
-    g_pending[0] = 0;
+    SyncFolder(folder_);
     return true;
 }
 
+// The unnamed file gets a fresh hidden name (linkat never replaces a name,
+// and naming a descriptor without the /proc link needs a privilege), which
+// then takes the target's place.
+bool TemporaryFile::LinkUnnamedOver(const std::string& target) {
+    std::string hidden;
+    for (int attempt = 0;; ++attempt) {
+        hidden = FreshHiddenName(folder_);
+        if (linkat(AT_FDCWD, DescriptorPath().c_str(), AT_FDCWD, hidden.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            break;
+        if (errno != EEXIST || attempt == 100)
+            return false;
+    }
+    int closed = close(fd_);
+    fd_ = -1;
+    if (closed != 0 || rename(hidden.c_str(), target.c_str()) != 0) {
+        int saved = errno;
+        unlink(hidden.c_str());
+        errno = saved;
+        return false;
+    }
+    return true;
+}
+
+// Only the file this run wrote is moved: a name swapped meanwhile for a link
+// or another file is refused, never moved into the target's place.
+bool TemporaryFile::MoveNamedOver(const std::string& target) {
+    if (!StillOurs(path_)) {
+        errno = EEXIST;
+        return false;
+    }
+    int closed = close(fd_);
+    fd_ = -1;
+    if (closed != 0 || rename(path_.c_str(), target.c_str()) != 0)
+        return false;
+    path_.clear();
+    Unpublish();
+    return true;
+}
+
+bool TemporaryFile::StillOurs(const std::string& path) const {
+    struct stat named, written;
+    return fd_ >= 0 && lstat(path.c_str(), &named) == 0 && fstat(fd_, &written) == 0 &&
+           S_ISREG(named.st_mode) && named.st_dev == written.st_dev && named.st_ino == written.st_ino;
+}
+
 void TemporaryFile::Discard() {
+    if (!path_.empty()) {
+        // Whatever stands under our name now goes with it: it is ours, or
+        // was put in its place to be followed.
+        unlink(path_.c_str());
+        Unpublish();
+        path_.clear();
+    }
     if (fd_ >= 0)
         close(fd_);
     fd_ = -1;
-    if (!path_.empty())
-        unlink(path_.c_str());
-    path_.clear();
-    g_pending[0] = 0;
 }
 
 }  // namespace zub

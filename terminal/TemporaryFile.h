@@ -1,8 +1,17 @@
-// A file written beside its target under a temporary name and moved over the
-// target only when complete, so that a failed or interrupted run leaves
-// neither a half-written file nor a damaged target. An interrupt (SIGINT,
-// SIGTERM, SIGHUP) removes the temporary file before the process ends; a
-// file-size limit makes the write fail instead of ending the process.
+// A file written in its target's folder and put in the target's place only
+// when complete, so that a failed or interrupted run leaves neither a
+// half-written file nor a damaged target.
+//
+// Where the file system allows it the file has no name while it is written
+// (O_TMPFILE): no signal, crash or power cut can leave it behind, and nobody
+// can swap its name for something else. It gets a name only once it is on
+// the disk in full, and that name at once takes the target's place. Where
+// the file system refuses unnamed files, it is written under a fresh hidden
+// name (.zub-XXXXXX) that a handler for every catchable terminating signal
+// removes; only SIGKILL or a crash of the machine can leave that one behind.
+//
+// Either way the file is only ever reached through the descriptor that
+// created it, never opened again by a name in the folder.
 #pragma once
 
 #include <stdint.h>
@@ -18,21 +27,33 @@ public:
 
     bool CreateBeside(const std::string& target);
     int Descriptor() const { return fd_; }
-    const std::string& Path() const { return path_; }
+    // A path that opens this very file through its descriptor (its entry in
+    // /proc/self/fd), whatever has become of any name in the folder.
+    std::string DescriptorPath() const;
+    // Whether the file has a name of its own while it is written: only where
+    // the file system refuses unnamed files.
+    bool Named() const { return !path_.empty(); }
 
-    // Closes the file (a failed close is a failed write), gives it the
-    // target's permissions (or the usual ones for a new file) and moves it
-    // over the target, which must be a regular file if it exists. False with
-    // errno set; the temporary is then removed.
+    // Puts the file on the disk, gives it the target's permissions (or the
+    // usual ones for a new file) and moves it over the target, which must be
+    // a regular file if it exists; then puts the folder's new entry on the
+    // disk. A failed flush or close is a failed write. False with errno set;
+    // the temporary file is then gone.
     bool Commit(const std::string& target);
 
 private:
     TemporaryFile(const TemporaryFile&);
     TemporaryFile& operator=(const TemporaryFile&);
+    bool CreateUnnamed();
+    bool CreateNamed();
+    bool MoveNamedOver(const std::string& target);
+    bool LinkUnnamedOver(const std::string& target);
+    bool StillOurs(const std::string& path) const;
     void Discard();
 
     int fd_;
-    std::string path_;
+    std::string folder_;
+    std::string path_;  // empty for an unnamed file
 };
 
 // Writes all n bytes, resuming after interrupted or partial writes.
@@ -40,7 +61,12 @@ bool WriteAll(int fd, const void* data, uint64_t n);
 
 // Whether the target may be replaced: a regular file or nothing yet (not a
 // directory, device or pipe), not the file named by `self` (the file being
-// read), and writable if it exists. `why` says why not.
+// read), writable if it exists, and a name the file system can hold. `why`
+// says why not.
 bool TargetReplaceable(const std::string& target, const std::string& self, std::string& why);
+
+// Whether the last component of path fits the file system's limit on names
+// (NAME_MAX, 255 bytes on most); false with errno ENAMETOOLONG.
+bool NameFitsFolder(const std::string& path);
 
 }  // namespace zub

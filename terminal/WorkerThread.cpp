@@ -5,16 +5,13 @@
 
 #include <system_error>
 
+#include "TerminatingSignals.h"
+
 namespace zub {
 
 WorkerThread::WorkerThread() : job_(nullptr), quit_(false), running_(false) {
     // The new thread inherits the signal mask in force when it is created.
-    sigset_t blocked, previous;
-    sigemptyset(&blocked);
-    sigaddset(&blocked, SIGINT);
-    sigaddset(&blocked, SIGTERM);
-    sigaddset(&blocked, SIGHUP);
-    sigaddset(&blocked, SIGQUIT);
+    sigset_t blocked = TerminatingSignalSet(), previous;
     pthread_sigmask(SIG_BLOCK, &blocked, &previous);
     try {
         thread_ = std::thread(&WorkerThread::Loop, this);

@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,23 +17,14 @@ namespace zub {
 namespace {
 
 // The one file a run writes before it takes its target's place. The terminal
-// layer removes it when the program is interrupted, and at exit unless it
-// was moved into place; it also gives the finished file the permissions a
-// new file gets, not the private ones of a temporary file.
+// layer keeps it unnamed where it can (or removes it when the program is
+// interrupted) and at exit unless it was moved into place; it also gives the
+// finished file the permissions a new file gets, not the private ones of a
+// temporary file.
 std::unique_ptr<TemporaryFile> thePending;
 
 bool IsPending(const char* path) {
-    return thePending && thePending->Path() == path;
-}
-
-// Windows moves the file with write-through; here the content reaches the
-// disk before the name does, so a crash cannot leave an empty sealed file.
-bool SyncToDisk(const char* path) {
-    int fd = open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    bool synced = fsync(fd) == 0;
-    return close(fd) == 0 && synced;
+    return thePending && thePending->DescriptorPath() == path;
 }
 
 }  // namespace
@@ -54,13 +46,17 @@ bool QueryFileSize(const char* path, uint64_t& size) {
     return true;
 }
 
-bool CreateFileBeside(const char* target, MString& path) {
+// The path handed out opens the created file through its descriptor: the
+// stream that writes it never looks the file up by a name in the folder,
+// where someone could have put a link to another file meanwhile.
+bool CreateFileBeside(const char* target, MString& path, MString& reason) {
     thePending.reset(new TemporaryFile);
-    if (!thePending->CreateBeside(target)) {
+    if (!NameFitsFolder(target) || !thePending->CreateBeside(target)) {
+        reason.Assign(strerror(errno));
         thePending.reset();
         return false;
     }
-    path.Assign(thePending->Path().c_str());
+    path.Assign(thePending->DescriptorPath().c_str());
     return true;
 }
 
@@ -70,11 +66,13 @@ void StartWriteBack() {
 }
 
 // A failed move removes our temporary file: nothing of it may stay behind.
+// The content reaches the disk before the name does, so a crash cannot leave
+// an empty sealed file (Windows moves the file with write-through).
 bool MoveIntoPlace(const char* source, const char* target) {
-    if (!SyncToDisk(source))
+    if (!IsPending(source)) {
+        errno = ENOENT;
         return false;
-    if (!IsPending(source))
-        return rename(source, target) == 0;
+    }
     bool moved = thePending->Commit(target);
     thePending.reset();
     return moved;
@@ -83,8 +81,6 @@ bool MoveIntoPlace(const char* source, const char* target) {
 void DeleteFileQuietly(const char* path) {
     if (IsPending(path))
         thePending.reset();  // removes it
-    else
-        unlink(path);
 }
 
 }  // namespace zub

@@ -18,7 +18,7 @@ bool QueryFileSize(const char* path, uint64_t& size) {
     return true;
 }
 
-bool CreateFileBeside(const char* target, MString& path) {
+bool CreateFileBeside(const char* target, MString& path, MString& /*reason*/) {
     MString directory;
     directory.Assign(target);
     const char* text = directory.GetText();

@@ -1,5 +1,6 @@
 #include "ChildProcess.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
@@ -31,7 +32,7 @@ std::string Slurp(const std::string& path) {
 // In the child between fork and exec: only async-signal-safe calls, and any
 // failure ends it with status 127.
 [[noreturn]] void BecomeProgram(const std::vector<std::string>& argv, const ChildOptions& options,
-                                gid_t group, int input, const std::string& io) {
+                                gid_t group, int input, const std::string& io, char* const* environment) {
     setsid();  // no controlling terminal: the program can never stop to ask
     int out = open((io + "/out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     int err = open((io + "/err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -44,6 +45,13 @@ std::string Slurp(const std::string& path) {
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
             _exit(127);
     }
+    if (options.coreLimit) {
+        struct rlimit limit = {*options.coreLimit, *options.coreLimit};
+        if (setrlimit(RLIMIT_CORE, &limit) != 0)
+            _exit(127);
+    }
+    if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0)
+        _exit(127);
     if (options.user) {
         if (setgroups(0, nullptr) != 0 || setgid(group) != 0 || setuid(*options.user) != 0)
             _exit(127);
@@ -52,7 +60,7 @@ std::string Slurp(const std::string& path) {
     for (const std::string& a : argv)
         args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
-    execv(args[0], args.data());
+    execve(args[0], args.data(), environment);
     _exit(127);
 }
 
@@ -82,9 +90,21 @@ Child::Child(const std::vector<std::string>& argv, const ChildOptions& options, 
         struct passwd* pw = getpwuid(*options.user);
         group = pw ? pw->pw_gid : (gid_t)*options.user;
     }
+    // The test's environment, but for the names given anew.
+    std::vector<char*> environment;
+    for (char** e = environ; *e; ++e) {
+        bool replaced = false;
+        for (const std::string& given : options.environment)
+            replaced = replaced || strncmp(*e, given.c_str(), given.find('=') + 1) == 0;
+        if (!replaced)
+            environment.push_back(*e);
+    }
+    for (const std::string& e : options.environment)
+        environment.push_back(const_cast<char*>(e.c_str()));
+    environment.push_back(nullptr);
     pid_ = fork();
     if (pid_ == 0)
-        BecomeProgram(argv, options, group, in, io_);
+        BecomeProgram(argv, options, group, in, io_, environment.data());
     close(in);
 }
 
@@ -163,6 +183,29 @@ ChildOutcome RunChild(const std::vector<std::string>& argv, const ChildOptions& 
                       const std::string& input) {
     Child child(argv, options, false, input);
     return child.Finish();
+}
+
+bool FindOutputUnderWay(pid_t pid, const std::string& folder, std::string& descriptor, bool& named) {
+    std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+    DIR* dir = opendir(fds.c_str());
+    if (!dir)
+        return false;
+    bool found = false;
+    while (dirent* entry = readdir(dir)) {
+        char buffer[4096];
+        ssize_t n = readlink((fds + "/" + entry->d_name).c_str(), buffer, sizeof buffer - 1);
+        std::string link = n > 0 ? std::string(buffer, (size_t)n) : std::string();
+        bool unnamed = link.rfind(folder + "/#", 0) == 0 && link.find(" (deleted)") != std::string::npos;
+        bool hidden = link.rfind(folder + "/.zub-", 0) == 0;
+        if (unnamed || hidden) {
+            descriptor = fds + "/" + entry->d_name;
+            named = hidden;
+            found = true;
+            break;
+        }
+    }
+    closedir(dir);
+    return found;
 }
 
 uid_t UnprivilegedUser() {

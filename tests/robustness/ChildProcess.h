@@ -1,7 +1,8 @@
 // Runs a native program for the robustness tests: detached from any terminal,
 // under a deadline (a program that hangs is killed and reported as such),
-// optionally as another user, with a file-size limit, or with its standard
-// input held open until the test has done something to its files.
+// optionally as another user, with a file-size or core-file limit, more
+// environment, in another working folder, or with its standard input held
+// open until the test has done something to its files.
 #pragma once
 
 #include <sys/types.h>
@@ -16,6 +17,9 @@ struct ChildOptions {
     std::optional<uid_t> user;                   // run as this user (and its group)
     std::optional<unsigned long> fileSizeLimit;  // RLIMIT_FSIZE in bytes
     bool ignoreFileSizeSignal = false;           // start with SIGXFSZ ignored
+    std::optional<unsigned long> coreLimit;      // RLIMIT_CORE in bytes
+    std::vector<std::string> environment;        // NAME=VALUE, added to the test's own
+    std::string workingDirectory;                // empty: the test's own
     int timeoutSeconds = 60;
 };
 
@@ -53,6 +57,13 @@ private:
 
 ChildOutcome RunChild(const std::vector<std::string>& argv, const ChildOptions& options = ChildOptions(),
                       const std::string& input = std::string());
+
+// The file a running program writes in `folder` before it takes its
+// target's place: `descriptor` is its entry in /proc/PID/fd, which reaches
+// the very file, and `named` says whether it has a name in the folder (a
+// hidden .zub- one) or none (O_TMPFILE). Reading another process's
+// descriptors needs root when the program keeps others out of its memory.
+bool FindOutputUnderWay(pid_t pid, const std::string& folder, std::string& descriptor, bool& named);
 
 // The unprivileged user the permission cases run as ("nobody").
 uid_t UnprivilegedUser();

@@ -183,7 +183,10 @@ TEST_F(Faults, TargetsThatMayNotBeWritten) {
         EXPECT_TRUE(Contains(r.err, OpenerCannotOpen(target))) << row.what << ": " << r.err;
         r = SealTo(target, options);
         EXPECT_EQ(4, r.status) << row.what << ": " << r.err;
-        EXPECT_TRUE(Contains(r.err, " Error : " + target + "\n")) << row.what << ": " << r.err;
+        // The target alone, or followed by the system's reason.
+        EXPECT_TRUE(Contains(r.err, " Error : " + target + "\n") ||
+                    Contains(r.err, " Error : " + target + ": "))
+            << row.what << ": " << r.err;
     }
     EXPECT_EQ(kPrevious, ReadFileBytes(dir / "open/kept.doc"));
     EXPECT_EQ((std::vector<std::string>{}), ListDir(dir / "readonly"));
@@ -255,21 +258,20 @@ TEST_F(Faults, SealedFileChangedAfterStartUp) {
     }
 }
 
-// Stops the sealer once its sealed file, growing under a temporary name in
-// `folder`, holds a few chunks but not yet all of an input of `size` bytes.
-// False when the run got past that point before it could be stopped.
+// Stops the sealer once its sealed file, growing in `folder`, holds a few
+// chunks but not yet all of an input of `size` bytes. False when the run got
+// past that point before it could be stopped.
 bool StopEarlyInTheRun(Child& sealer, const std::string& folder, size_t size) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < deadline) {
-        for (const std::string& name : ListDir(folder)) {
-            struct stat st;
-            if (name[0] != '.')
-                continue;
-            if (stat((folder + "/" + name).c_str(), &st) != 0 || st.st_size <= 2 * 65544)
-                continue;
+        std::string written;
+        bool named;
+        struct stat st;
+        if (FindOutputUnderWay(sealer.Pid(), folder, written, named) && stat(written.c_str(), &st) == 0 &&
+            st.st_size > 2 * 65544) {
             kill(sealer.Pid(), SIGSTOP);
             // Whatever it wrote meanwhile, it must still have input to read.
-            return stat((folder + "/" + name).c_str(), &st) == 0 && (size_t)st.st_size < size / 2;
+            return stat(written.c_str(), &st) == 0 && (size_t)st.st_size < size / 2;
         }
         if (FileExists(folder + "/big.EXE"))
             return false;
@@ -281,6 +283,9 @@ bool StopEarlyInTheRun(Child& sealer, const std::string& folder, size_t size) {
 // on: a shorter input is a read failure, a deleted one (still open) is
 // sealed in full. A machine too quick to be caught gets a larger input.
 TEST_F(Faults, InputChangedDuringSealing) {
+    if (geteuid() != 0)
+        GTEST_SKIP()
+            << "needs root: the run is watched through /proc/PID/fd of a process that keeps others out";
     struct {
         const char* what;
         bool truncated;

@@ -102,15 +102,19 @@ TEST_F(Scale, InputTooLargeForTheFormatIsRefusedBeforeAnythingIsWritten) {
 }
 
 // One byte less is taken: the run starts writing. It is ended by SIGTERM as
-// soon as its temporary file appears, which removes that file.
+// soon as its temporary file appears, and nothing of it stays.
 TEST_F(Scale, LargestInputIsTakenAndAnInterruptLeavesNothing) {
+    if (geteuid() != 0)
+        GTEST_SKIP()
+            << "needs root: the run is watched through /proc/PID/fd of a process that keeps others out";
     Sparse("huge.bin", LargestSealable());
     Child sealer({kSealer, "--password-file", dir / "pw", dir / "huge.bin"}, ChildOptions());
     bool writing = false;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!writing && std::chrono::steady_clock::now() < deadline) {
-        for (const std::string& name : ListDir(dir.Path()))
-            writing = writing || name[0] == '.';
+        std::string written;
+        bool named;
+        writing = FindOutputUnderWay(sealer.Pid(), dir.Path(), written, named);
         if (!writing)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

@@ -1,0 +1,250 @@
+// What a run of the native programs leaves in the target's folder when it is
+// cut short, and what it writes to: interrupted by every signal that ends a
+// process, with the file being written unnamed (O_TMPFILE) and, on a file
+// system that refuses that, named; and with the temporary file's name
+// swapped for a link while the run writes. Both as root and as an
+// unprivileged user, since root passes permission checks that a user fails.
+//
+// FileSystemShim (preloaded) plays the file system without unnamed files and
+// the one who swaps the name.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <thread>
+
+#include "ChildProcess.h"
+#include "SealedFixture.h"
+#include "native/ProgramRun.h"
+
+using namespace zubtest;
+
+namespace {
+
+const std::string kOpener = ZUB_NATIVE_OPENER;
+const std::string kSealer = ZUB_NATIVE_SEALER;
+const std::string kShim = ZUB_FILE_SYSTEM_SHIM;
+const char kPhrase[] = "correct horse";
+const Bytes kPrevious = {'k', 'e', 'e', 'p', ' ', 'm', 'e'};
+
+enum Tool { kOpen, kSeal };
+enum TemporaryKind { kUnnamed, kNamed };
+
+const char* ToolName(Tool tool) {
+    return tool == kOpen ? "zubopen" : "zubseal";
+}
+
+const char* KindName(TemporaryKind kind) {
+    return kind == kUnnamed ? "unnamed (O_TMPFILE)" : "named (no O_TMPFILE)";
+}
+
+bool Ended(pid_t pid) {
+    siginfo_t ended = {};
+    return waitid(P_PID, pid, &ended, WEXITED | WNOHANG | WNOWAIT) != 0 || ended.si_pid != 0;
+}
+
+// Stops the program once the file it writes in `folder` holds a few chunks.
+// False when it ended first (the caller tries a larger input).
+bool StopMidWrite(Child& program, const std::string& folder, bool& named) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline && !Ended(program.Pid())) {
+        std::string descriptor;
+        struct stat st;
+        if (FindOutputUnderWay(program.Pid(), folder, descriptor, named) &&
+            stat(descriptor.c_str(), &st) == 0 && st.st_size > 2 * 65544) {
+            kill(program.Pid(), SIGSTOP);
+            return !Ended(program.Pid()) && FindOutputUnderWay(program.Pid(), folder, descriptor, named);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return false;
+}
+
+class LeftBehind : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (geteuid() != 0)
+            GTEST_SKIP() << "needs root: a run is watched through /proc/PID/fd of a process that "
+                            "keeps others out of it, and cases run as another user";
+        // Writable for the unprivileged user, and without the sticky bit: as
+        // a folder shared by several users may be.
+        chmod(work.Path().c_str(), 0777);
+        WriteFileBytes(work / "pw", Bytes(kPhrase, kPhrase + strlen(kPhrase)));
+        chmod((work / "pw").c_str(), 0644);
+    }
+
+    // An input of `size` bytes for the tool, in the scratch folder: a sealed
+    // file for the opener, a plain one for the sealer.
+    std::string MakeInput(Tool tool, size_t size) {
+        std::string path = work / (tool == kOpen ? "input.EXE" : "input.bin");
+        if (tool == kOpen) {
+            SealSpec recipe;
+            recipe.phrase = kPhrase;
+            recipe.name = "report.doc";
+            WriteFileBytes(path, Seal(PatternBytes(4096, 1), PatternBytes(size, 2), recipe));
+        } else {
+            WriteFileBytes(path, PatternBytes(size, 2));
+        }
+        chmod(path.c_str(), 0644);
+        return path;
+    }
+
+    std::vector<std::string> Command(Tool tool, const std::string& input, const std::string& target) {
+        return {tool == kOpen ? kOpener : kSealer,
+                "--password-file",
+                work / "pw",
+                "--yes",
+                "--out",
+                target,
+                input};
+    }
+
+    ChildOptions Options(TemporaryKind kind, bool unprivileged) {
+        ChildOptions options;
+        if (unprivileged)
+            options.user = UnprivilegedUser();
+        options.coreLimit = 0;
+        options.workingDirectory = work.Path();
+        options.environment = {"LD_PRELOAD=" + kShim, "ZUBTEST_LOG=" + log.Path() + "/log",
+                               // The sanitizer build must accept a library loaded before its own,
+                               // and leave the signals of faults to the program.
+                               "ASAN_OPTIONS=verify_asan_link_order=0:handle_segv=0:handle_sigbus=0:"
+                               "handle_sigfpe=0:handle_sigill=0"};
+        if (kind == kNamed)
+            options.environment.push_back("ZUBTEST_REFUSE_TMPFILE=1");
+        return options;
+    }
+
+    // What the preloaded library did in the last run (and no more after it).
+    std::string Log() {
+        std::string path = log.Path() + "/log";
+        std::ifstream in(path);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        unlink(path.c_str());
+        return text;
+    }
+
+    ScratchDir work, log;
+};
+
+// Every signal that ends a process, sent while the output is half written:
+// the process ends as the signal says, its temporary file is gone, and the
+// file it was to replace is as it was. SIGKILL cannot be caught, so a named
+// temporary file outlives it: only the unnamed one is tested with it.
+TEST_F(LeftBehind, EveryTerminatingSignalMidWrite) {
+    chmod(log.Path().c_str(), 0777);
+    std::vector<int> signals = {SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT,  SIGBUS,    SIGFPE,
+                                SIGUSR1, SIGSEGV, SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM,  SIGSTKFLT, SIGXCPU,
+                                SIGPROF, SIGSYS,  SIGVTALRM, SIGIO,   SIGPWR,  SIGRTMIN, SIGRTMAX,  SIGKILL};
+    for (Tool tool : {kOpen, kSeal}) {
+        size_t size = 16 << 20;
+        std::string input = MakeInput(tool, size);
+        std::string target = work / "target";
+        for (TemporaryKind kind : {kUnnamed, kNamed}) {
+            for (bool unprivileged : {false, true}) {
+                for (int signal : signals) {
+                    if (signal == SIGKILL && kind == kNamed)
+                        continue;
+                    std::string what = std::string(ToolName(tool)) + ", " + KindName(kind) +
+                                       (unprivileged ? ", unprivileged" : ", root") + ", signal " +
+                                       strsignal(signal);
+                    WriteFileBytes(target, kPrevious);
+                    chmod(target.c_str(), 0666);
+                    std::vector<std::string> before = ListDir(work.Path());
+                    bool named = false;
+                    std::unique_ptr<Child> program;
+                    for (;;) {
+                        program.reset(new Child(Command(tool, input, target), Options(kind, unprivileged)));
+                        if (StopMidWrite(*program, work.Path(), named))
+                            break;
+                        program->Finish();
+                        ASSERT_LT(size, (size_t)256 << 20) << what << ": never caught in the middle of a run";
+                        input = MakeInput(tool, size *= 4);
+                        WriteFileBytes(target, kPrevious);
+                        before = ListDir(work.Path());
+                    }
+                    EXPECT_EQ(kind == kNamed, named) << what;
+                    kill(program->Pid(), signal);
+                    kill(program->Pid(), SIGCONT);
+                    ChildOutcome r = program->Finish();
+                    EXPECT_EQ(128 + signal, r.status) << what << ": " << r.err;
+                    EXPECT_EQ(before, ListDir(work.Path())) << what;
+                    EXPECT_EQ(kPrevious, ReadFileBytes(target)) << what;
+                }
+            }
+        }
+    }
+}
+
+// A finished run through either kind of temporary file, and one whose
+// temporary file's name was swapped, right after its creation, for a link to
+// a file elsewhere. The run writes only the file it created, never what the
+// link points to, and never puts the link in the target's place: with the
+// name swapped it fails instead. An unnamed file has no name to swap.
+TEST_F(LeftBehind, WritesOnlyTheFileItCreated) {
+    chmod(log.Path().c_str(), 0777);
+    ScratchDir elsewhere;
+    chmod(elsewhere.Path().c_str(), 0777);
+    std::string victim = elsewhere / "victim";
+    const size_t size = 3 * 65536 + 5;
+    struct {
+        TemporaryKind kind;
+        bool swap;
+    } rows[] = {{kUnnamed, false}, {kNamed, false}, {kUnnamed, true}, {kNamed, true}};
+    for (Tool tool : {kOpen, kSeal}) {
+        std::string input = MakeInput(tool, size);
+        for (auto& row : rows) {
+            for (bool unprivileged : {false, true}) {
+                std::string what = std::string(ToolName(tool)) + ", " + KindName(row.kind) +
+                                   (row.swap ? ", name swapped" : "") +
+                                   (unprivileged ? ", unprivileged" : ", root");
+                std::string target = work / "target";
+                unlink(target.c_str());
+                WriteFileBytes(victim, kPrevious);
+                chmod(victim.c_str(), 0666);  // the user could write it through the link
+                std::vector<std::string> before = ListDir(work.Path());
+                ChildOptions options = Options(row.kind, unprivileged);
+                if (row.swap)
+                    options.environment.push_back("ZUBTEST_SWAP_FOR_LINK_TO=" + victim);
+                ChildOutcome r = RunChild(Command(tool, input, target), options);
+                std::string log = Log();
+                EXPECT_EQ(row.kind == kNamed, log.find("refused O_TMPFILE") != std::string::npos)
+                    << what << log;
+                EXPECT_EQ(kPrevious, ReadFileBytes(victim)) << what;
+                if (row.swap && row.kind == kNamed) {
+                    ASSERT_NE(std::string::npos, log.find("swapped for a link")) << what << log;
+                    EXPECT_EQ(4, r.status) << what << ": " << r.err;
+                    EXPECT_EQ(tool == kOpen ? u8"zubopen: ファイルの書きこみに失敗しました。\n" + target +
+                                                  ": " + strerror(EEXIST) + "\n"
+                                            : "zubseal: write Error : " + target + "\n",
+                              r.err)
+                        << what;
+                    EXPECT_EQ(before, ListDir(work.Path())) << what;
+                    continue;
+                }
+                EXPECT_EQ(0, r.status) << what << ": " << r.err;
+                struct stat st;
+                ASSERT_EQ(0, lstat(target.c_str(), &st)) << what;
+                EXPECT_TRUE(S_ISREG(st.st_mode)) << what;
+                if (tool == kSeal) {
+                    ChildOutcome opened = RunChild(
+                        {kOpener, "--password-file", work / "pw", "--yes", "--out", work / "back", target});
+                    EXPECT_EQ(0, opened.status) << what << ": " << opened.err;
+                    EXPECT_EQ(PatternBytes(size, 2), ReadFileBytes(work / "back")) << what;
+                    unlink((work / "back").c_str());
+                } else {
+                    EXPECT_EQ(PatternBytes(size, 2), ReadFileBytes(target)) << what;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 // The sign of activity while a file is sealed: a small window with the wait
-// cursor on Windows. The run does not pump messages between pieces.
+// cursor on Windows, which draws and answers the system whenever the run
+// advances by a piece.
 #pragma once
 
 #include <stdint.h>
@@ -13,7 +14,7 @@ public:
     ~ProgressIndicator();
 
     void Show();
-    // Bytes of the input done so far out of total; a front end may ignore it.
+    // Called after each piece: bytes of the input done so far out of total.
     void Advance(uint64_t done, uint64_t total);
     void Close();
 

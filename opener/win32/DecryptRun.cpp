@@ -3,6 +3,7 @@
 // last chunk has passed its check. A failed attempt leaves the target as it
 // was and removes the temporary file.
 #include "DecryptDialog.h"
+#include "ProgressWindow.h"
 #include "SafeReplace.h"
 #include "StubContext.h"
 #include "cipher/SealedLayout.h"
@@ -40,6 +41,7 @@ bool StubContext::CopyPayload(HANDLE output) {
             return false;
         }
         remaining -= (int32_t)chunk;
+        PumpMessages();
     }
     return true;
 }
@@ -82,7 +84,7 @@ bool StubContext::DecryptFile() {
         ShowErrorText(kCannotOpen, savePath);
         return false;
     }
-    HWND progress = CreateDialogParamA(instance, MAKEINTRESOURCEA(IDD_PROGRESS), NULL, ProgressDlgProc, 0);
+    HWND progress = OpenProgressWindow(instance);
     bool done = CopyPayload(output);
     CloseHandle(output);
     if (done && !MoveOverTarget(temporary, savePath)) {

@@ -13,6 +13,17 @@ BOOL CProgressDlg::OnInitDialog() {
     return TRUE;
 }
 
+// The wait cursor stays while the pointer is over the window, which the
+// messages dispatched between pieces would otherwise turn into the arrow.
+BOOL CProgressDlg::OnWndMsg(UINT message, WPARAM, LPARAM, INT_PTR* result) {
+    if (message != WM_SETCURSOR)
+        return FALSE;
+    SetCursor(LoadCursorA(0, MAKEINTRESOURCEA(32514)));
+    SetWindowLongPtrA(m_hWnd, DWLP_MSGRESULT, TRUE);
+    *result = TRUE;
+    return TRUE;
+}
+
 BOOL CProgressDlg::DestroyWindow() {
     SetCursor(m_hPrevCursor);
     return CDialog::DestroyWindow();
@@ -28,13 +39,19 @@ void ProgressIndicator::Show() {
     if (m_window)
         return;
     CProgressDlg* dialog = new CProgressDlg;
-    dialog->Create();
+    if (dialog->Create())
+        UpdateWindow(dialog->GetSafeHwnd());  // its text is there before the run goes on
     m_window = dialog;
 }
 
-// The run pumps no messages between pieces: the window and the cursor are the
-// only sign of activity.
-void ProgressIndicator::Advance(uint64_t, uint64_t) {}
+// Between pieces the window draws and answers the system. The encryption
+// dialog has closed before a run starts and this window has no control, so
+// nothing dispatched here can start another run.
+void ProgressIndicator::Advance(uint64_t, uint64_t) {
+    MSG message;
+    while (PeekMessageA(&message, 0, 0, 0, PM_REMOVE))
+        DispatchMessageA(&message);
+}
 
 void ProgressIndicator::Close() {
     CProgressDlg* dialog = (CProgressDlg*)m_window;

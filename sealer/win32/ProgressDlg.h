@@ -13,6 +13,7 @@ public:
 
 protected:
     BOOL OnInitDialog() override;
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR* result) override;
 
 private:
     HCURSOR m_hPrevCursor;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "driver/LineEscape.h"
 
@@ -123,6 +124,22 @@ Rect StubDriver::Screen() {
            << "window at " << window.left << "," << window.top << " " << window.Width() << "x"
            << window.Height() << ", its centre " << dx << "," << dy << " from the centre of the "
            << screen.Width() << "x" << screen.Height() << " screen";
+}
+
+::testing::AssertionResult ClientShowsText(StubDriver& driver, WineProcess& program) {
+    const size_t kTextPixels = 20;
+    size_t dark = 0;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        if (attempt)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        program.Pause();
+        Rect client = driver.Client();
+        dark = DarkPixels(CaptureRgb(client.left, client.top, client.Width(), client.Height()));
+        program.Resume();
+        if (dark >= kTextPixels)
+            return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "the client area shows " << dark << " dark pixels, no text";
 }
 
 }  // namespace zubtest

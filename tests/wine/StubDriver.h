@@ -51,4 +51,9 @@ private:
     std::unique_ptr<WineProcess> process_;
 };
 
+// Whether text shows in the client area of the driver's current window. The
+// display is read while program is paused, at most a few times over a second
+// of its run, so that a window busy in a long run is seen as it stands.
+::testing::AssertionResult ClientShowsText(StubDriver& driver, WineProcess& program);
+
 }  // namespace zubtest

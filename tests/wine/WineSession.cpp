@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/resource.h>
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <stdexcept>
 #include <thread>
@@ -153,6 +155,16 @@ void WineProcess::Kill() {
     }
 }
 
+void WineProcess::Pause() {
+    if (pid_ > 0 && Running())
+        kill(-pid_, SIGSTOP);
+}
+
+void WineProcess::Resume() {
+    if (pid_ > 0)
+        kill(-pid_, SIGCONT);
+}
+
 void WineProcess::WriteLine(const std::string& line) {
     std::string text = line + "\n";
     if (write(in_, text.data(), text.size()) != (ssize_t)text.size())
@@ -198,6 +210,30 @@ void SaveScreenshot(const std::string& path) {
         waitpid(pid, &status, 0);
     }
     posix_spawn_file_actions_destroy(&actions);
+}
+
+std::vector<unsigned char> CaptureRgb(int left, int top, int width, int height) {
+    std::string path = ZUB_WINE_SESSION_DIR "/capture.rgb";
+    char geometry[64];
+    snprintf(geometry, sizeof geometry, "%dx%d+%d+%d", width, height, left, top);
+    std::string command = "import -display '" + SessionDisplay() + "' -window root -crop " + geometry +
+                          " -depth 8 'rgb:" + path + "' 2>/dev/null";
+    std::vector<unsigned char> rgb;
+    if (width <= 0 || height <= 0 || system(command.c_str()) != 0)
+        return rgb;
+    std::ifstream in(path, std::ios::binary);
+    rgb.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    remove(path.c_str());
+    return rgb;
+}
+
+size_t DarkPixels(const std::vector<unsigned char>& rgb) {
+    size_t dark = 0;
+    for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
+        if (rgb[i] < 100 && rgb[i + 1] < 100 && rgb[i + 2] < 100)
+            ++dark;
+    }
+    return dark;
 }
 
 std::vector<std::string> WorkFolderFiles(const std::string& folder) {

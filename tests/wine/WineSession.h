@@ -42,6 +42,10 @@ public:
     std::optional<int> WaitExit(std::chrono::milliseconds limit);
     bool Running();
     void Kill();
+    // Stops and continues the program with what it started, so that the
+    // display can be read at one moment of a run that goes on.
+    void Pause();
+    void Resume();
 
     // With pipes: one line out, one line in (nothing at the deadline).
     void WriteLine(const std::string& line);
@@ -57,6 +61,13 @@ private:
 
 // Saves the whole display as a PNG.
 void SaveScreenshot(const std::string& path);
+
+// The pixels of a part of the display, three bytes (red, green, blue) each,
+// row by row; empty when the display cannot be read.
+std::vector<unsigned char> CaptureRgb(int left, int top, int width, int height);
+
+// Pixels dark enough to be text (every channel below 100).
+size_t DarkPixels(const std::vector<unsigned char>& rgb);
 
 // The names in a scenario's work folder, sorted, without the tests' own
 // logs (*.log): what the programs left there.

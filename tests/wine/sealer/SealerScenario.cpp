@@ -170,19 +170,6 @@ static BoxIcon ClassifyPixels(const Bytes& rgb) {
     return most == red ? BoxIcon::Error : most == yellow ? BoxIcon::Exclamation : BoxIcon::Information;
 }
 
-static Bytes CaptureRect(const Rect& rect) {
-    std::string path = std::string(ZUB_SEALER_SCREENSHOT_DIR) + "/icon.rgb";
-    char geometry[64];
-    snprintf(geometry, sizeof geometry, "%dx%d+%d+%d", rect.Width(), rect.Height(), rect.left, rect.top);
-    std::string command = "import -display '" + SessionDisplay() + "' -window root -crop " + geometry +
-                          " -depth 8 'rgb:" + path + "' 2>/dev/null";
-    if (system(command.c_str()) != 0)
-        return Bytes();
-    Bytes rgb = ReadFileBytes(path);
-    remove(path.c_str());
-    return rgb;
-}
-
 BoxIcon SealerScenario::CurrentBoxIcon() {
     Rect rect = driver->ControlRect(kBoxIconControl);
     if (!rect.visible || rect.Width() <= 0)
@@ -192,7 +179,7 @@ BoxIcon SealerScenario::CurrentBoxIcon() {
     for (int attempt = 0; attempt < 20 && icon == BoxIcon::None; ++attempt) {
         if (attempt)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        icon = ClassifyPixels(CaptureRect(rect));
+        icon = ClassifyPixels(CaptureRgb(rect.left, rect.top, rect.Width(), rect.Height()));
     }
     return icon;
 }

@@ -1,31 +1,40 @@
-# bash completion for zubopen: options and sealed files (.exe, any case).
-# Installed as share/bash-completion/completions/zubopen.
+# bash completion for zubopen: options and one sealed program (.exe in any
+# case) or a folder on the way to one. Built on the bash-completion package's
+# helpers. Installed as share/bash-completion/completions/zubopen.
 
 _zubopen() {
-    local line=${COMP_LINE:0:COMP_POINT} words
-    read -ra words <<<"$line"
-    [[ $line == *[[:blank:]] || -z $line ]] && words+=("")
-    local n=${#words[@]}
-    local cur=${words[n - 1]} prev=${words[n - 2]:-} path
-    COMPREPLY=()
+    local cur prev words cword split
+    _init_completion -s || return
+
     case $prev in
-        --password-file | --out)
-            mapfile -t COMPREPLY < <(compgen -f -- "$cur")
-            compopt -o filenames 2>/dev/null
-            return ;;
+        -o | --out | --password-file)
+            _filedir
+            return
+            ;;
     esac
+    $split && return
+
     if [[ $cur == -* ]]; then
-        mapfile -t COMPREPLY < <(compgen -W '--password-file --out --yes --info --open --help --version' -- "$cur")
+        mapfile -t COMPREPLY < <(compgen -W '-o --out -y --yes -q --quiet --password-file --info
+            --json --test --open --verbose -h --help -V --version --' -- "$cur")
         return
     fi
-    local paths
-    mapfile -t paths < <(compgen -f -- "$cur")
-    for path in "${paths[@]}"; do
-        if [[ -d $path || ${path,,} == *.exe ]]; then
-            COMPREPLY+=("$path")
+
+    # One sealed file only.
+    local i word options=1
+    for ((i = 1; i < cword; i++)); do
+        word=${words[i]}
+        if ((options)); then
+            case $word in
+                --) options=0; continue ;;
+                -o | --out | --password-file) ((i++)); continue ;;
+                -*([!o-])o) ((i++)); continue ;;  # short options ending in -o
+                -?*) continue ;;
+            esac
         fi
+        return 0
     done
-    compopt -o filenames 2>/dev/null
+    _filedir '[eE][xX][eE]'
     return 0
 }
 complete -F _zubopen zubopen

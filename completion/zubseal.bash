@@ -1,63 +1,66 @@
 # bash completion for zubseal: options, the file to seal, and the EXEC=,
-# EXECMSG= and HINT= keywords after it. Installed as
-# share/bash-completion/completions/zubseal.
-
-# The words of the line up to the cursor, split at blanks only (bash also
-# splits at '='), with the word being completed last.
-_zub_line_words() {
-    local line=${COMP_LINE:0:COMP_POINT}
-    read -ra _zub_words <<<"$line"
-    [[ $line == *[[:blank:]] || -z $line ]] && _zub_words+=("")
-}
-
-# COMPREPLY from candidates for the word `cur`, as bash wants it when that
-# word holds '=': only the part after the last '='.
-_zub_reply() {
-    local cur=$1 candidate
-    shift
-    COMPREPLY=()
-    for candidate in "$@"; do
-        [[ $candidate == "$cur"* ]] || continue
-        [[ $cur == *=* ]] && candidate=${candidate#"${cur%=*}="}
-        COMPREPLY+=("$candidate")
-    done
-}
-
-_zub_files() {
-    mapfile -t COMPREPLY < <(compgen -f -- "$1")
-    compopt -o filenames 2>/dev/null
-}
+# EXECMSG= and HINT= keywords after the file and phrase. Built on the
+# bash-completion package's helpers, which take the words as bash quotes
+# them. Installed as share/bash-completion/completions/zubseal.
 
 _zubseal() {
-    local _zub_words
-    COMPREPLY=()
-    _zub_line_words
-    local n=${#_zub_words[@]}
-    local cur=${_zub_words[n - 1]} prev=${_zub_words[n - 2]:-}
+    local cur prev words cword split
+    # '=' stays inside a word: a keyword is one token, and --out=F splits
+    # into the option and its value.
+    _init_completion -s -n = || return
+
     case $prev in
-        --password-file | --out) _zub_files "$cur"; return ;;
+        -o | --out | --password-file)
+            _filedir
+            return
+            ;;
+        --name)
+            return  # free text: the name stored for standard input
+            ;;
     esac
-    if [[ $cur == -* ]]; then
-        _zub_reply "$cur" --password-file --out --yes --help --version --
+    $split && return
+
+    # A keyword's value; keywords ignore case and may start with / or -.
+    local upper=${cur^^}
+    if [[ $upper == ?([-/])@(EXEC|EXECMSG)=* ]]; then
+        mapfile -t COMPREPLY < <(compgen -W 'ON OFF' -- "${upper#*=}")
+        return
+    elif [[ $upper == ?([-/])HINT=* ]]; then
         return
     fi
+
+    if [[ $cur == -* ]]; then
+        mapfile -t COMPREPLY < <(compgen -W '-o --out -y --yes -q --quiet --password-file --name
+            --verbose -h --help -V --version --' -- "$cur")
+        return
+    fi
+
     # FILE first, then the phrase unless it comes from a file, then keywords.
-    local i positional=0 phrase=1 options=1
-    for ((i = 1; i < n - 1; ++i)); do
-        case ${_zub_words[i]} in
-            --password-file) phrase=0; ((++i)) ;;
-            --out) ((++i)) ;;
-            --) options=0 ;;
-            -*) ((options)) || ((++positional)) ;;
-            *) ((++positional)) ;;
-        esac
+    local i word positional=0 phrase=1 options=1
+    for ((i = 1; i < cword; i++)); do
+        word=${words[i]}
+        # Keywords are taken before the options, wherever they stand.
+        upper=${word^^}
+        [[ ${upper#[\"\']} == ?([-/])@(EXEC|EXECMSG|HINT)=* ]] && continue
+        if ((options)); then
+            case $word in
+                --) options=0; continue ;;
+                --password-file) phrase=0; ((i++)); continue ;;
+                --password-file=*) phrase=0; continue ;;
+                -o | --out | --name) ((i++)); continue ;;
+                -*([!o-])o) ((i++)); continue ;;  # short options ending in -o
+                -?*) continue ;;
+            esac
+        fi
+        ((positional++))
     done
+
     if ((positional == 0)); then
-        _zub_files "$cur"
+        _filedir
     elif ((positional > phrase)); then
-        _zub_reply "$cur" EXEC=ON EXEC=OFF EXECMSG=ON EXECMSG=OFF HINT=
+        mapfile -t COMPREPLY < <(compgen -W 'EXEC=ON EXEC=OFF EXECMSG=ON EXECMSG=OFF HINT=' -- "$cur")
         # HINT= wants its text right after the '='.
-        [[ ${COMPREPLY[*]} == *= ]] && compopt -o nospace 2>/dev/null
+        [[ ${#COMPREPLY[@]} == 1 && ${COMPREPLY[0]} == *= ]] && compopt -o nospace 2>/dev/null
     fi
     return 0
 }

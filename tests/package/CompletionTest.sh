@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# The bash completions against the programs: every option --help lists is
-# offered after "-", zubseal offers its keywords after the file and phrase and
-# files first, and zubopen offers sealed programs (.exe in any case) and
-# folders, not other files.
+# The bash completions as a user meets them: an interactive bash on a
+# terminal, with the bash-completion package and our completions loaded,
+# types each command line with Tab (or M-*, which inserts every candidate)
+# and runs it; zubseal and zubopen are shell functions there that print the
+# words they receive. So the words are checked after readline has inserted
+# and quoted them and the shell has parsed them, names with spaces and quotes
+# included. The options offered are held to what the programs' --help lists.
 #   CompletionTest.sh <zubseal> <zubopen> <completion folder>
 set -euo pipefail
 here=$(dirname "$0")
@@ -15,37 +18,89 @@ fail() {
   failures=$((failures + 1))
 }
 
-# The candidates for a command line with the cursor at its end, one a line.
-complete_line() {  # completion file, function, line
-  bash -c '. "$1"; COMP_LINE=$3; COMP_POINT=${#3}; "$2"; printf "%s\n" "${COMPREPLY[@]}"' _ "$@" | sort -u
-}
-
-expect_offered() {  # what, wanted (lines), offered (lines)
-  local missing
-  missing=$(comm -23 <(echo "$2" | sort -u) <(echo "$3" | sort -u))
-  [[ -z $missing ]] || fail "$1: not offered: ${missing//$'\n'/ }"
-}
-
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cd "$work"
-mkdir folder
-touch report.txt a.exe B.EXE c.Exe notes.txt
+mkdir "$work/files" "$work/files/folder"
+cd "$work/files"
+touch report.txt 'my report.txt' "it's.txt" a.exe B.EXE c.Exe 'our notes.EXE'
 
-seal=$completions/zubseal.bash open=$completions/zubopen.bash
-expect_offered "zubseal -" "$(help_options "$zubseal" | grep '^-')" "$(complete_line "$seal" _zubseal 'zubseal -')"
-expect_offered "zubopen -" "$(help_options "$zubopen" | grep '^-')" "$(complete_line "$open" _zubopen 'zubopen -')"
+tab=$'\t' all=$'\e*'
+# What is typed (Tab or M-* somewhere in it), and the words the command then
+# receives, each in <>; or what --help says should be offered.
+cases=(
+  "zubseal rep$tab"                                  '<report.txt>'
+  "zubseal my\\ r$tab"                               '<my report.txt>'
+  "zubseal \"my r$tab"                               '<my report.txt>'
+  "zubseal it$tab"                                   "<it's.txt>"
+  "zubseal my\\ report.txt $all"                     '<my report.txt>'
+  "zubseal \"my report.txt\" $all"                   '<my report.txt>'
+  "zubseal it\\'s.txt $all"                          "<it's.txt>"
+  "zubseal -- -odd $all"                             '<--><-odd>'
+  "zubseal --name $all"                              '<--name>'
+  "zubseal my\\ report.txt 'a phrase' EX$all"        '<my report.txt><a phrase><EXEC=OFF><EXEC=ON><EXECMSG=OFF><EXECMSG=ON>'
+  "zubseal report.txt phrase H${tab}a b"             '<report.txt><phrase><HINT=a><b>'
+  "zubseal report.txt phrase EXEC=$all"              '<report.txt><phrase><EXEC=OFF><ON>'
+  "zubseal report.txt phrase EXECMSG=OF$tab"         '<report.txt><phrase><EXECMSG=OFF>'
+  "zubseal report.txt phrase -exec=of$tab"           '<report.txt><phrase><-exec=OFF>'
+  "zubseal report.txt phrase HINT=$all"              '<report.txt><phrase><HINT=>'
+  "zubseal report.txt \"HINT=a b\" phrase EXEC=ON H$tab" '<report.txt><HINT=a b><phrase><EXEC=ON><HINT=>'
+  "zubseal --password-file pw my\\ report.txt H$tab" '<--password-file><pw><my report.txt><HINT=>'
+  "zubseal --password-file=pw report.txt EXEC=O$all" '<--password-file=pw><report.txt><EXEC=OFF><ON>'
+  "zubseal -o out.EXE report.txt phrase H$tab"       '<-o><out.EXE><report.txt><phrase><HINT=>'
+  "zubseal -yo out.EXE report.txt phrase H$tab"      '<-yo><out.EXE><report.txt><phrase><HINT=>'
+  "zubseal --out=out.EXE report.txt $all"            '<--out=out.EXE><report.txt>'
+  "zubseal -q report.txt phrase H$tab"               '<-q><report.txt><phrase><HINT=>'
+  "zubseal --password-file my\\ r$tab"               '<--password-file><my report.txt>'
+  "zubseal -o rep$tab"                               '<-o><report.txt>'
+  "zubseal --out=rep$tab"                            '<--out=report.txt>'
+  "zubopen $all"                                     '<B.EXE><a.exe><c.Exe><folder><our notes.EXE>'
+  "zubopen our$tab"                                  '<our notes.EXE>'
+  "zubopen -o x.txt $all"                            '<-o><x.txt><B.EXE><a.exe><c.Exe><folder><our notes.EXE>'
+  "zubopen --password-file rep$tab"                  '<--password-file><report.txt>'
+  "zubopen --out=rep$tab"                            '<--out=report.txt>'
+  "zubopen a.exe $all"                               '<a.exe>'
+  "zubopen \"our notes.EXE\" $all"                   '<our notes.EXE>'
+  "zubopen --info $all"                              '<--info><B.EXE><a.exe><c.Exe><folder><our notes.EXE>'
+  # Held to --help: every option it lists, and exactly the keywords it lists.
+  "zubseal -$all"                                    'options'
+  "zubopen -$all"                                    'options'
+  "zubseal report.txt phrase $all"                   'keywords'
+)
 
-keywords=$(help_options "$zubseal" | grep '=$')
-offered=$(complete_line "$seal" _zubseal 'zubseal report.txt phrase ' | sed -E 's/^([A-Z]+=).*/\1/')
-expect_offered "zubseal keywords after the phrase" "$keywords" "$offered"
-offered=$(complete_line "$seal" _zubseal 'zubseal --password-file pw report.txt ' | sed -E 's/^([A-Z]+=).*/\1/')
-expect_offered "zubseal keywords after a file with --password-file" "$keywords" "$offered"
-[[ $(complete_line "$seal" _zubseal 'zubseal report.txt phrase EXEC=') == $'OFF\nON' ]] ||
-  fail "zubseal EXEC= does not offer ON and OFF"
-[[ -z $(complete_line "$seal" _zubseal 'zubseal report.txt ') ]] || fail "zubseal offers something for the phrase"
-[[ $(complete_line "$seal" _zubseal 'zubseal rep') == report.txt ]] || fail "zubseal does not offer the file"
+# The words a command receives when `typed` is typed in an interactive bash
+# session of its own (a line left open, as by an unclosed quote, then gives
+# nothing).
+received() {  # typed
+  {
+    echo ". /usr/share/bash-completion/bash_completion"
+    echo ". '$completions/zubseal.bash'; . '$completions/zubopen.bash'"
+    echo "zubseal() { printf 'WORDS:'; printf '<%s>' \"\$@\"; echo; }; zubopen() { zubseal \"\$@\"; }"
+    printf '%s\n' "$1" exit
+  } >"$work/input"
+  INPUTRC=/dev/null TERM=xterm HISTFILE=/dev/null timeout 20 \
+    script -qfc 'bash --norc --noprofile -i' /dev/null <"$work/input" 2>&1 |
+    tr -d '\r' | grep -a -o 'WORDS:.*' | grep -a -E '^WORDS:(<.*>)?$' | sed 's/^WORDS://' || true
+}
 
-[[ $(complete_line "$open" _zubopen 'zubopen ') == $'B.EXE\na.exe\nc.Exe\nfolder' ]] ||
-  fail "zubopen offers: $(complete_line "$open" _zubopen 'zubopen ' | tr '\n' ' ')"
+help_offers() {  # program, "options" or "keywords": what --help lists, one a line
+  if [[ $2 == options ]]; then
+    help_options "$1" | grep '^-'
+  else
+    help_options "$1" | grep '=$'
+  fi
+}
+for ((i = 0; i < ${#cases[@]}; i += 2)); do
+  typed=${cases[i]} expected=${cases[i + 1]}
+  got=$(received "$typed")
+  typed=${typed//$tab/<Tab>} typed=${typed//$all/<M-*>}
+  if [[ $expected == options || $expected == keywords ]]; then
+    program=$([[ $typed == zubseal* ]] && echo "$zubseal" || echo "$zubopen")
+    words=$(grep -o -E '<[^>]*>' <<<"$got" | tr -d '<>' | sed -E 's/^([A-Z]+=).*/\1/' | sort -u)
+    listed=$(help_offers "$program" "$expected" | sort -u)
+    missing=$(comm -23 <(echo "$listed") <(echo "$words"))
+    [[ -n $listed && -z $missing ]] || fail "$typed: $expected not offered: ${missing//$'\n'/ }"
+  elif [[ $got != "$expected" ]]; then
+    fail "$typed: received $got, expected $expected"
+  fi
+done
 exit $((failures > 0))

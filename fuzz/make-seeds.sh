@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Writes the committed seed corpus of the fuzz targets (fuzz/corpus/) with our
 # own tools: sealed files from zubseal and from the test fixture tool, their
-# chunks, command lines and string-list records. Run it again only when the
+# chunks, command lines and string-list records; strong files written from
+# docs/format.md with Debian's python3-cryptography. Run it again only when the
 # format or the tools change; the seeds are committed.
 #   fuzz/make-seeds.sh BUILD_DIR     (a native build: BUILD_DIR/bin/zubseal,
 #                                     BUILD_DIR/tests/zubfixture)
@@ -13,7 +14,7 @@ phrase="correct horse"  # the phrase the reader and chunk targets try
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 rm -rf "$corpus"
-mkdir -p "$corpus"/{SealedReader,DecryptChunk,CommandLine,StringList}
+mkdir -p "$corpus"/{SealedReader,DecryptChunk,CommandLine,StringList,StrongLayout,StrongReader}
 
 # Sealed files. The reader never looks at the stub image, so all but the
 # first carry a small one: short inputs keep the fuzzer quick.
@@ -83,5 +84,51 @@ records = {
 }
 for name, data in records.items():
     open(out + '/' + name, 'wb').write(data)
+PY
+# Strong files, all under the phrase, salt and iteration count whose key the
+# reader target derives once; and for the layout target, ends of files of
+# any size behind a 64-bit count of the bytes before them.
+/usr/bin/python3 - "$corpus" <<'PY'
+import hashlib, struct, sys
+from cryptography.hazmat.primitives.ciphers.aead import AESGCM
+out = sys.argv[1]
+salt, iterations = b'\x10' * 16, 100000
+gcm = AESGCM(hashlib.pbkdf2_hmac('sha256', b'correct horse battery', salt, iterations, 32))
+stub = b'MZ' + b'0' * 62
+def nonce(i, kind):
+    return struct.pack('>Q', i) + b'\0\0\0' + bytes([kind])
+def trailer(L, N, H, flags, P=None):
+    P = L + 16 * (L // 65536 + 1) if P is None else P
+    return salt + struct.pack('<QQIIIHHIIQQQ', P, L, iterations, N, H, flags, 0x0200, 0x3242555A, 0,
+                              133000000000000000, 133000000000001000, 0)
+def seal(content, name, hint, flags):
+    t = trailer(len(content), len(name), len(hint), flags)
+    a = name + hint + t
+    count = len(content) // 65536 + 1
+    payload = b''.join(gcm.encrypt(nonce(i, 1 if i == count - 1 else 0), content[i * 65536:(i + 1) * 65536], a)
+                       for i in range(count))
+    return payload, name + hint + gcm.encrypt(nonce(0, 2), b'', a) + t
+def content(n):
+    return bytes(i * 7 % 256 for i in range(n))
+files = {
+    'empty': seal(b'', b'empty.txt', b'', 0),
+    'one-byte-hint': seal(content(1), b'a.txt', b'a hint', 3),
+    'japanese': seal(content(1000), '報告書.txt'.encode('cp932'), 'パスワード文のヒント：\r\n山と川'.encode('cp932'), 1),
+    'exact-piece': seal(content(65536), b'exact.bin', b'', 0),
+    'two-pieces': seal(content(65600), b'data.bin', b'two pieces', 3),
+}
+def write(target, name, data):
+    open(out + '/' + target + '/' + name, 'wb').write(data)
+for name, (payload, tail) in files.items():
+    write('StrongReader', name, stub + payload + tail)
+    whole = len(payload) < 2000
+    write('StrongLayout', name, struct.pack('<Q', 0 if whole else len(stub) + len(payload)) +
+          (stub + payload + tail if whole else tail))
+# Past 4 GiB, and lengths that wrap a careless check (valid for no key).
+L = 5 << 30
+write('StrongLayout', 'five-gib', struct.pack('<Q', len(stub) + L + 16 * (L // 65536 + 1)) +
+      b'big.bin' + bytes(16) + trailer(L, 7, 0, 0))
+write('StrongLayout', 'wrapping', struct.pack('<Q', 0) + stub + bytes(32) + b'x' + bytes(16) +
+      trailer(0xFFF000FFF0010000, 1, 0, 0, P=32))
 PY
 ls -l "$corpus"/*

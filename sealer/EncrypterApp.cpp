@@ -9,6 +9,7 @@
 #include "sealer/RunMode.h"
 #include "sealer/SealerLimits.h"
 #include "sealer/SealerStrings.h"
+#include "sealer/SecretMemory.h"
 #include "sealer/StoredText.h"
 
 namespace zub {
@@ -36,6 +37,7 @@ BOOL CEncrypterApp::InitInstance() {
         AfxMessageBox(IDS_OUT_OF_MEMORY, kMbIconError);
         return FALSE;
     }
+    KeepSecretsInMemory(m_engine);
     if (m_args.GetCount() == 0)
         SplitCommandLine(m_args, m_lpCmdLine);
     bool optionRefused = false;

@@ -25,6 +25,9 @@ bool Convert(const char* to, const char* from, const std::string& in, std::strin
     if (cd == (iconv_t)-1)
         return false;
     out.clear();
+    // The text may be a phrase: the result never grows (which would leave a
+    // copy behind in the heap), and the buffer is wiped after.
+    out.reserve(3 * in.size() + 4);
     char* src = const_cast<char*>(in.data());
     size_t srcLeft = in.size();
     char buffer[256];
@@ -51,6 +54,9 @@ bool Convert(const char* to, const char* from, const std::string& in, std::strin
         ok = false;
     }
     iconv_close(cd);
+    volatile char* wipe = buffer;
+    for (size_t i = 0; i < sizeof buffer; ++i)
+        wipe[i] = 0;
     return ok;
 }
 

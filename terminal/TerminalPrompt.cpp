@@ -11,13 +11,23 @@ namespace zub {
 namespace {
 
 // The controlling terminal, opened once for the life of the process.
+// Unbuffered, so that no copy of a typed phrase stays in a buffer of the C
+// library after the answer has been wiped.
+FILE* OpenTty() {
+    FILE* tty = fopen("/dev/tty", "r+");
+    if (tty)
+        setvbuf(tty, nullptr, _IONBF, 0);
+    return tty;
+}
+
 FILE* Tty() {
-    static FILE* tty = fopen("/dev/tty", "r+");
+    static FILE* tty = OpenTty();
     return tty;
 }
 
 bool ReadAnswer(FILE* tty, std::string& answer) {
     answer.clear();
+    answer.reserve(16384);  // room for any phrase: growing would leave copies behind
     int c;
     while ((c = fgetc(tty)) != EOF && c != '\n')
         answer += (char)c;

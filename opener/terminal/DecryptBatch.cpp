@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "cipher/RedirectedBuffers.h"
+#include "terminal/SecretMemory.h"
 
 namespace zub {
 
@@ -30,6 +31,7 @@ DecryptBatch::~DecryptBatch() {
 bool DecryptBatch::Allocate() {
     sealed_ = (uint8_t*)malloc(kChunks * kMaxChunk);
     plain_ = (uint8_t*)malloc(kPlainBytes);
+    KeepInMemory(plain_, kPlainBytes);  // the plaintext never goes to swap
     return sealed_ && plain_;
 }
 

@@ -15,6 +15,7 @@
 #include "terminal/Cp932Text.h"
 #include "terminal/ExitStatus.h"
 #include "terminal/PasswordFile.h"
+#include "terminal/SecretMemory.h"
 #include "terminal/TerminalPrompt.h"
 
 using namespace zub;
@@ -180,6 +181,7 @@ int Run(const OpenerOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    KeepProcessPrivate();
     OpenerOptions options;
     std::string error;
     if (!ParseOpenerOptions(argc, argv, options, error)) {

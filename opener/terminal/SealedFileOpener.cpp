@@ -16,6 +16,7 @@
 #include "opener/TrailerCheck.h"
 #include "platform/FileTimes.h"
 #include "terminal/Cp932Text.h"
+#include "terminal/SecretMemory.h"
 #include "terminal/TemporaryFile.h"
 
 namespace zub {
@@ -79,6 +80,10 @@ bool SealedFileOpener::Startup(const std::string& path, Failure& failure) {
         failure = {kExitIoFailure, MessageNumber(kInitFailed, kCodeInitialize)};
         return false;
     }
+    // Before any phrase reaches them.
+    KeepInMemory(password, kPasswordRecord);
+    KeepInMemory(keyTable.words, kKeyBytes);
+    KeepInMemory(plainBuffer, kMaxChunk);
     fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat st;
     if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "cipher/RedirectedBuffers.h"
+#include "terminal/SecretMemory.h"
 
 namespace zub {
 
@@ -26,6 +27,7 @@ EncryptBatch::~EncryptBatch() {
 bool EncryptBatch::Allocate() {
     plain_ = (uint8_t*)malloc(kPlainBytes);
     sealed_ = (uint8_t*)malloc(kPieces * kMaxChunk);
+    KeepInMemory(plain_, kPlainBytes);  // the plaintext never goes to swap
     return plain_ && sealed_;
 }
 

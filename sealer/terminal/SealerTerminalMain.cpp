@@ -18,6 +18,7 @@
 #include "terminal/Cp932Text.h"
 #include "terminal/ExitStatus.h"
 #include "terminal/PasswordFile.h"
+#include "terminal/SecretMemory.h"
 
 using namespace zub;
 
@@ -98,9 +99,15 @@ int HandTokens(SealerOptions& options, CEncrypterApp& app) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    KeepProcessPrivate();
     SealerOptions options;
     std::string error;
-    if (!ParseSealerOptions(argc, argv, options, error)) {
+    bool parsed = ParseSealerOptions(argc, argv, options, error);
+    // A phrase typed on the command line leaves the argument list every user
+    // can read (ps, /proc/PID/cmdline) as soon as it has been taken.
+    if (options.passwordFile.empty() && options.tokens.size() > 1)
+        WipeArgument(argc, argv, options.tokens[1].c_str());
+    if (!parsed) {
         fprintf(stderr, "%s: %s\nTry '%s --help'.\n", kProgram, error.c_str(), kProgram);
         return kExitUsage;
     }

@@ -208,6 +208,30 @@ bool FindOutputUnderWay(pid_t pid, const std::string& folder, std::string& descr
     return found;
 }
 
+namespace {
+
+bool Ended(pid_t pid) {
+    siginfo_t ended = {};
+    return waitid(P_PID, pid, &ended, WEXITED | WNOHANG | WNOWAIT) != 0 || ended.si_pid != 0;
+}
+
+}  // namespace
+
+bool StopMidWrite(Child& program, const std::string& folder, bool& named) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline && !Ended(program.Pid())) {
+        std::string descriptor;
+        struct stat st;
+        if (FindOutputUnderWay(program.Pid(), folder, descriptor, named) &&
+            stat(descriptor.c_str(), &st) == 0 && st.st_size > 2 * 65544) {
+            kill(program.Pid(), SIGSTOP);
+            return !Ended(program.Pid()) && FindOutputUnderWay(program.Pid(), folder, descriptor, named);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return false;
+}
+
 uid_t UnprivilegedUser() {
     struct passwd* pw = getpwnam("nobody");
     return pw ? pw->pw_uid : 65534;

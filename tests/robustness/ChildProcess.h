@@ -65,6 +65,11 @@ ChildOutcome RunChild(const std::vector<std::string>& argv, const ChildOptions& 
 // descriptors needs root when the program keeps others out of its memory.
 bool FindOutputUnderWay(pid_t pid, const std::string& folder, std::string& descriptor, bool& named);
 
+// Stops the program (SIGSTOP) once the file it writes in `folder` holds a few
+// chunks, and says whether that file has a name. False when the program ended
+// first: the caller tries a larger input.
+bool StopMidWrite(Child& program, const std::string& folder, bool& named);
+
 // The unprivileged user the permission cases run as ("nobody").
 uid_t UnprivilegedUser();
 

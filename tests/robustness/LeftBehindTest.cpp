@@ -45,28 +45,6 @@ const char* KindName(TemporaryKind kind) {
     return kind == kUnnamed ? "unnamed (O_TMPFILE)" : "named (no O_TMPFILE)";
 }
 
-bool Ended(pid_t pid) {
-    siginfo_t ended = {};
-    return waitid(P_PID, pid, &ended, WEXITED | WNOHANG | WNOWAIT) != 0 || ended.si_pid != 0;
-}
-
-// Stops the program once the file it writes in `folder` holds a few chunks.
-// False when it ended first (the caller tries a larger input).
-bool StopMidWrite(Child& program, const std::string& folder, bool& named) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < deadline && !Ended(program.Pid())) {
-        std::string descriptor;
-        struct stat st;
-        if (FindOutputUnderWay(program.Pid(), folder, descriptor, named) &&
-            stat(descriptor.c_str(), &st) == 0 && st.st_size > 2 * 65544) {
-            kill(program.Pid(), SIGSTOP);
-            return !Ended(program.Pid()) && FindOutputUnderWay(program.Pid(), folder, descriptor, named);
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return false;
-}
-
 class LeftBehind : public ::testing::Test {
 protected:
     void SetUp() override {

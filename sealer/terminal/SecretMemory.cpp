@@ -1,0 +1,13 @@
+#include "sealer/SecretMemory.h"
+
+#include "terminal/SecretMemory.h"
+
+namespace zub {
+
+void KeepSecretsInMemory(const CipherEngine& engine) {
+    KeepInMemory(engine.password, kPasswordRecord);
+    KeepInMemory(engine.keyTable.words, kKeyBytes);
+    KeepInMemory(engine.plainBuffer, kMaxChunk);
+}
+
+}  // namespace zub

@@ -7,7 +7,19 @@
 namespace zub {
 
 // Appends name to the zero-terminated path held in a buffer of `capacity`
-// bytes. False, and the path unchanged, when the result would not fit.
-bool AppendName(char* path, uint32_t capacity, const char* name);
+// characters. False, and the path unchanged, when the result would not fit.
+template <typename Char>
+bool AppendName(Char* path, uint32_t capacity, const Char* name) {
+    uint32_t have = 0, add = 0;
+    while (path[have])
+        ++have;
+    while (name[add])
+        ++add;
+    if ((uint64_t)have + add >= capacity)
+        return false;
+    for (uint32_t i = 0; i <= add; ++i)
+        path[have + i] = name[i];
+    return true;
+}
 
 }  // namespace zub

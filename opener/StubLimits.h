@@ -6,9 +6,8 @@
 namespace zub {
 
 const uint32_t kPathBuffer = 520;           // save path, module path, browse buffer, application
-const uint32_t kPhraseControlLimit = 4096;  // bytes read from the phrase control, terminator included
+const uint32_t kPhraseControlLimit = 4096;  // CP932 bytes of the typed phrase, terminator included
 const uint32_t kMinPhraseBytes = 8;
-const uint32_t kErrorNumberBuffer = 256;
-const uint32_t kMessageBuffer = 1024;
+const uint32_t kMessageBuffer = 1024;  // characters of a message box's text
 
 }  // namespace zub

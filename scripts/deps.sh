@@ -37,9 +37,19 @@ if ((${#missing[@]})); then
   apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
 
-# Wine takes its ANSI code page from the locale: ja_JP.UTF-8 makes it 932.
-if [[ " $* " == *" wine "* ]] && ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
-  sed -i 's/^# *\(ja_JP.UTF-8\)/\1/' /etc/locale.gen
-  grep -q '^ja_JP.UTF-8' /etc/locale.gen || echo 'ja_JP.UTF-8 UTF-8' >>/etc/locale.gen
-  locale-gen >/dev/null
+# Wine takes its ANSI code page and interface language from the locale:
+# ja_JP.UTF-8 makes them 932 and Japanese; the tests of other users' Windows
+# run under en_US.UTF-8 (1252, English).
+if [[ " $* " == *" wine "* ]]; then
+  generate=
+  for wanted in ja_JP en_US; do
+    if ! locale -a 2>/dev/null | grep -qi "^$wanted\.utf-\?8$"; then
+      sed -i "s/^# *\($wanted.UTF-8\)/\1/" /etc/locale.gen
+      grep -q "^$wanted.UTF-8" /etc/locale.gen || echo "$wanted.UTF-8 UTF-8" >>/etc/locale.gen
+      generate=1
+    fi
+  done
+  if [[ $generate ]]; then
+    locale-gen >/dev/null
+  fi
 fi

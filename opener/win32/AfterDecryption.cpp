@@ -5,42 +5,38 @@
 #include <shellapi.h>
 // clang-format on
 
+#include "StubTexts.h"
 #include "opener/AfterDecryptionPlan.h"
 #include "opener/PathParts.h"
 #include "opener/StubLimits.h"
-#include "opener/StubMessages.h"
 
 namespace zub {
 
-void RunFile(const char* path) {
-    ShellExecuteA(NULL, NULL, path, NULL, "", SW_SHOWNORMAL);
+void RunFile(const wchar_t* path) {
+    ShellExecuteW(NULL, NULL, path, NULL, L"", SW_SHOWNORMAL);
 }
 
-void ShowSavedMessage(const char* displayName) {
-    char text[kMessageBuffer];
-    wsprintfA(text, kSaved, displayName);
-    MessageBoxA(NULL, text, kSavedCaption, MB_ICONINFORMATION);
+void ShowSavedMessage(const wchar_t* displayName) {
+    ShowStubMessage(NULL, MB_ICONINFORMATION, kTextSavedCaption, kTextSaved, displayName);
 }
 
-void AskRun(const char* displayName, const char* path) {
-    char text[kMessageBuffer];
-    wsprintfA(text, kSavedAskRun, displayName);
-    if (MessageBoxA(NULL, text, kSavedCaption, MB_YESNO | MB_ICONQUESTION) == IDYES)
+void AskRun(const wchar_t* displayName, const wchar_t* path) {
+    if (ShowStubMessage(NULL, MB_YESNO | MB_ICONQUESTION, kTextSavedCaption, kTextSavedAskRun, displayName) ==
+        IDYES)
         RunFile(path);
 }
 
-void AskOpenWith(const char* displayName, const char* appName, const char* path) {
-    char text[kMessageBuffer];
-    wsprintfA(text, kSavedAskOpenWith, displayName, appName);
-    if (MessageBoxA(NULL, text, kSavedCaption, MB_YESNO | MB_ICONQUESTION) == IDYES)
+void AskOpenWith(const wchar_t* displayName, const wchar_t* appName, const wchar_t* path) {
+    if (ShowStubMessage(NULL, MB_YESNO | MB_ICONQUESTION, kTextSavedCaption, kTextSavedAskOpenWith,
+                        displayName, appName) == IDYES)
         RunFile(path);
 }
 
 // A document opens with the application the shell associates with it; when
 // there is none, the file is only reported.
-static void OpenDocument(const char* displayName, const char* path, uint16_t flags) {
-    char application[kPathBuffer];
-    bool found = (INT_PTR)FindExecutableA(path, "", application) > 32;
+static void OpenDocument(const wchar_t* displayName, const wchar_t* path, uint16_t flags) {
+    wchar_t application[kPathBuffer];
+    bool found = (INT_PTR)FindExecutableW(path, L"", application) > 32;
     switch (PlanForDocument(flags, found)) {
         case kAskOpenWith:
             AskOpenWith(displayName, DisplayNameOf(application), path);
@@ -54,8 +50,8 @@ static void OpenDocument(const char* displayName, const char* path, uint16_t fla
     }
 }
 
-void AfterDecryption(const char* path, uint16_t flags) {
-    const char* displayName = DisplayNameOf(path);
+void AfterDecryption(const wchar_t* path, uint16_t flags) {
+    const wchar_t* displayName = DisplayNameOf(path);
     switch (PlanAfterDecryption(flags, displayName)) {
         case kAskRun:
             AskRun(displayName, path);

@@ -6,11 +6,11 @@
 
 namespace zub {
 
-void AfterDecryption(const char* path, uint16_t flags);
+void AfterDecryption(const wchar_t* path, uint16_t flags);
 
-void RunFile(const char* path);
-void ShowSavedMessage(const char* displayName);
-void AskRun(const char* displayName, const char* path);
-void AskOpenWith(const char* displayName, const char* appName, const char* path);
+void RunFile(const wchar_t* path);
+void ShowSavedMessage(const wchar_t* displayName);
+void AskRun(const wchar_t* displayName, const wchar_t* path);
+void AskOpenWith(const wchar_t* displayName, const wchar_t* appName, const wchar_t* path);
 
 }  // namespace zub

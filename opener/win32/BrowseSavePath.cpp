@@ -16,9 +16,9 @@ const DWORD kOpenFileNameSize = 76;
 
 bool BrowseSavePath(HWND owner) {
     StubContext& stub = Stub();
-    char chosen[kPathBuffer];
-    lstrcpynA(chosen, stub.savePath, kPathBuffer);
-    OPENFILENAMEA request;
+    wchar_t chosen[kPathBuffer];
+    lstrcpynW(chosen, stub.savePath, kPathBuffer);
+    OPENFILENAMEW request;
     memset(&request, 0, sizeof request);
     request.lStructSize = kOpenFileNameSize;
     request.hwndOwner = owner;
@@ -26,9 +26,9 @@ bool BrowseSavePath(HWND owner) {
     request.nMaxFile = kPathBuffer;
     request.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOREADONLYRETURN | OFN_EXPLORER |
                     OFN_LONGNAMES | OFN_ENABLESIZING;
-    if (!GetSaveFileNameA(&request))
+    if (!GetSaveFileNameW(&request))
         return false;
-    lstrcpynA(stub.savePath, chosen, kPathBuffer);
+    lstrcpynW(stub.savePath, chosen, kPathBuffer);
     return true;
 }
 

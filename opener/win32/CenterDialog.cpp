@@ -4,7 +4,7 @@ namespace zub {
 
 static RECT WorkArea() {
     RECT area;
-    if (!SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0)) {
+    if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0)) {
         area.left = 0;
         area.top = 0;
         area.right = GetSystemMetrics(SM_CXSCREEN);

@@ -1,18 +1,32 @@
 #include "DecryptDialog.h"
 
 #include "StubContext.h"
+#include "StubTexts.h"
+#include "opener/Cp932.h"
 #include "opener/StubLimits.h"
-#include "opener/StubMessages.h"
 
 namespace zub {
 
-bool FileExists(const char* path) {
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA(path, &found);
+bool FileExists(const wchar_t* path) {
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(path, &found);
     if (search == INVALID_HANDLE_VALUE)
         return false;
     FindClose(search);
     return true;
+}
+
+// The phrase as typed (UTF-16) and as the cipher takes it (CP932). Static:
+// no stack frame of this size without the run-time's stack probe. Both are
+// wiped as soon as they have served.
+static wchar_t typedPhrase[kPhraseControlLimit];
+static char phraseBytes[2 * kPhraseControlLimit];
+
+static void SetTextsInUserLanguage(HWND dialog) {
+    // In template order; the edit boxes and OK keep theirs.
+    static const StubText kControls[] = {kNoText,           kNoText,          kTextCancelButton, kNoText,
+                                         kTextBrowseButton, kTextPhraseLabel, kTextSaveLabel};
+    UseUserLanguage(dialog, kTextDecryptCaption, kControls, sizeof kControls / sizeof kControls[0]);
 }
 
 // A file with a hint shows it below the save path: the dialog grows by the
@@ -24,18 +38,42 @@ static void ShowHint(HWND dialog, const StubContext& stub) {
     GetWindowRect(GetDlgItem(dialog, IDC_HINT), &hint);
     SetWindowPos(dialog, NULL, 0, 0, window.right - window.left + 1,
                  window.bottom - window.top + (hint.bottom - hint.top) + 10, SWP_NOZORDER | SWP_NOMOVE);
-    SetDlgItemTextA(dialog, IDC_HINT, (const char*)stub.hintBlock);
+    SetDlgItemTextW(dialog, IDC_HINT, stub.hintText);
 }
 
 static void InitDialog(HWND dialog) {
     StubContext& stub = Stub();
     ShowWindow(dialog, SW_HIDE);
+    SetTextsInUserLanguage(dialog);
     if (stub.trailer.hintLength != 0)
         ShowHint(dialog, stub);
     CenterDialog(dialog, GetWindow(dialog, GW_OWNER));
-    SetDlgItemTextA(dialog, IDC_PHRASE, stub.password);
-    SetDlgItemTextA(dialog, IDC_SAVE_PATH, stub.savePath);
+    WidenCp932(stub.password, typedPhrase, kPhraseControlLimit);
+    SetDlgItemTextW(dialog, IDC_PHRASE, typedPhrase);
+    SecureZero(typedPhrase, sizeof typedPhrase);
+    SetDlgItemTextW(dialog, IDC_SAVE_PATH, stub.savePath);
     ShowWindow(dialog, SW_SHOW);
+}
+
+// The typed phrase into the password record as CP932, whatever the system's
+// code page: a sealed file keeps the CP932 phrase it was made with. At most
+// kPhraseControlLimit - 1 bytes are taken, cut between characters. False
+// when a character has no CP932 form, which no sealed file's phrase has.
+static bool ReadPhrase(HWND dialog, StubContext& stub, uint32_t& bytes) {
+    int typed = GetDlgItemTextW(dialog, IDC_PHRASE, typedPhrase, kPhraseControlLimit);
+    BOOL unmapped = FALSE;
+    int converted = WideCharToMultiByte(kCp932, WC_NO_BEST_FIT_CHARS, typedPhrase, typed, phraseBytes,
+                                        sizeof phraseBytes - 1, NULL, &unmapped);
+    phraseBytes[converted > 0 ? converted : 0] = 0;
+    const char* end = phraseBytes;
+    while (*end && NextCp932Char(end) - phraseBytes < (int)kPhraseControlLimit)
+        end = NextCp932Char(end);
+    bytes = (uint32_t)(end - phraseBytes);
+    CopyMemory(stub.password, phraseBytes, bytes);
+    stub.password[bytes] = 0;
+    SecureZero(typedPhrase, sizeof typedPhrase);
+    SecureZero(phraseBytes, sizeof phraseBytes);
+    return !unmapped;
 }
 
 // Reads and checks both fields; the dialog ends only when they will do.
@@ -43,17 +81,22 @@ static void Confirm(HWND dialog) {
     StubContext& stub = Stub();
     // The length rule counts the bytes as typed, line breaks included; they
     // are trimmed only afterwards.
-    if (GetDlgItemTextA(dialog, IDC_PHRASE, stub.password, kPhraseControlLimit) < kMinPhraseBytes) {
-        MessageBoxA(dialog, kPhraseTooShort, NULL, MB_OK);
+    uint32_t bytes = 0;
+    if (!ReadPhrase(dialog, stub, bytes)) {
+        ShowStubMessage(dialog, MB_OK, kNoText, kTextPhraseWithoutCp932);
+        return;
+    }
+    if (bytes < kMinPhraseBytes) {
+        ShowStubMessage(dialog, MB_OK, kNoText, kTextPhraseTooShort);
         return;
     }
     stub.SetPassword(NULL);
-    if (GetDlgItemTextA(dialog, IDC_SAVE_PATH, stub.savePath, kPathBuffer) == 0) {
-        MessageBoxA(dialog, kNoSavePath, NULL, MB_OK);
+    if (GetDlgItemTextW(dialog, IDC_SAVE_PATH, stub.savePath, kPathBuffer) == 0) {
+        ShowStubMessage(dialog, MB_OK, kNoText, kTextNoSavePath);
         return;
     }
     if (FileExists(stub.savePath) &&
-        MessageBoxA(dialog, kAskOverwrite, NULL, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+        ShowStubMessage(dialog, MB_OKCANCEL | MB_ICONQUESTION, kNoText, kTextAskOverwrite) != IDOK)
         return;
     EndDialog(dialog, 1);
 }
@@ -74,7 +117,7 @@ INT_PTR CALLBACK DecryptDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
             return TRUE;
         case IDC_BROWSE:
             if (BrowseSavePath(dialog))
-                SetDlgItemTextA(dialog, IDC_SAVE_PATH, Stub().savePath);
+                SetDlgItemTextW(dialog, IDC_SAVE_PATH, Stub().savePath);
             return TRUE;
     }
     return FALSE;

@@ -15,7 +15,7 @@ INT_PTR CALLBACK ProgressDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
 // keeps it inside the work area.
 void CenterDialog(HWND window, HWND owner);
 
-bool FileExists(const char* path);
+bool FileExists(const wchar_t* path);
 
 // Save As browser starting from the stored save path; true when the user
 // chose a file, which is then the stored save path.

@@ -18,7 +18,7 @@ const int kCodePrepareKey = 101;
 bool StubContext::CopyPayload(HANDLE output) {
     LONG distance = (LONG)PayloadDistance(trailer);
     if (SetFilePointer(selfFile, -distance, NULL, FILE_END) == INVALID_SET_FILE_POINTER) {
-        ShowErrorNumber(kReadFailed, 0);
+        ShowErrorNumber(kTextReadFailed, 0);
         return false;
     }
     int32_t remaining = (int32_t)trailer.payloadLength;
@@ -26,18 +26,18 @@ bool StubContext::CopyPayload(HANDLE output) {
         DWORD chunk = remaining < (int32_t)kMaxChunk ? (DWORD)remaining : kMaxChunk;
         DWORD got = 0;
         if (!ReadFile(selfFile, cipherView, chunk, &got, NULL) || got != chunk) {
-            ShowErrorNumber(kReadFailed, 0);
+            ShowErrorNumber(kTextReadFailed, 0);
             return false;
         }
         uint32_t plain = DecryptChunk(chunk);
         if (plain == 0) {
-            ShowErrorNumber(kWrongPhrase, 0);
+            ShowErrorNumber(kTextWrongPhrase, 0);
             return false;
         }
         // A short write is as much a failure as a failed one.
         DWORD put = 0;
         if (!WriteFile(output, plainView + kChunkHeader, plain, &put, NULL) || put != plain) {
-            ShowErrorText(kWriteFailed, savePath);
+            ShowErrorText(kTextWriteFailed, savePath);
             return false;
         }
         remaining -= (int32_t)chunk;
@@ -48,8 +48,8 @@ bool StubContext::CopyPayload(HANDLE output) {
 
 // Set once the file stands under its own name, so a replaced file's
 // creation time cannot carry over. Like the times themselves, best effort.
-static void RestoreTimes(const char* path, const Trailer& trailer) {
-    HANDLE file = CreateFileA(path, FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, NULL, OPEN_EXISTING,
+static void RestoreTimes(const wchar_t* path, const Trailer& trailer) {
+    HANDLE file = CreateFileW(path, FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, NULL, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, NULL);
     if (file == INVALID_HANDLE_VALUE)
         return;
@@ -65,36 +65,36 @@ bool StubContext::DecryptFile() {
     uint64_t size;
     PayloadVerdict payload = SelfSize(size) ? CheckPayload(trailer, size) : kPayloadOutsideFile;
     if (payload != kPayloadSound) {
-        ShowErrorNumber(payload == kPayloadOutsideFile ? kReadFailed : kFileDamaged, 0);
+        ShowErrorNumber(payload == kPayloadOutsideFile ? kTextReadFailed : kTextFileDamaged, 0);
         return false;
     }
     if (!PrepareKey()) {
-        ShowErrorNumber(kInitFailed, kCodePrepareKey);
+        ShowErrorNumber(kTextInitFailed, kCodePrepareKey);
         return false;
     }
-    char temporary[kPathBuffer];
+    wchar_t temporary[kPathBuffer];
     if (!TargetWritable(savePath) || !CreateTemporaryBeside(savePath, temporary)) {
-        ShowErrorText(kCannotOpen, savePath);
+        ShowErrorText(kTextCannotOpen, savePath);
         return false;
     }
-    HANDLE output = CreateFileA(temporary, GENERIC_WRITE, FILE_SHARE_READ, NULL, CREATE_ALWAYS,
+    HANDLE output = CreateFileW(temporary, GENERIC_WRITE, FILE_SHARE_READ, NULL, CREATE_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, NULL);
     if (output == INVALID_HANDLE_VALUE) {
-        DeleteFileA(temporary);
-        ShowErrorText(kCannotOpen, savePath);
+        DeleteFileW(temporary);
+        ShowErrorText(kTextCannotOpen, savePath);
         return false;
     }
     HWND progress = OpenProgressWindow(instance);
     bool done = CopyPayload(output);
     CloseHandle(output);
     if (done && !MoveOverTarget(temporary, savePath)) {
-        ShowErrorText(kCannotOpen, savePath);
+        ShowErrorText(kTextCannotOpen, savePath);
         done = false;
     }
     if (progress)
         DestroyWindow(progress);
     if (!done) {
-        DeleteFileA(temporary);
+        DeleteFileW(temporary);
         return false;
     }
     RestoreTimes(savePath, trailer);

@@ -4,13 +4,15 @@
 
 #include <new>
 
+#include "StubTexts.h"
 #include "opener/StubLimits.h"
 
 namespace zub {
 
 StubContext::StubContext()
-    : savePath((char*)malloc(kPathBuffer)),
-      modulePath((char*)malloc(kPathBuffer)),
+    : savePath((wchar_t*)malloc(kPathBuffer * sizeof(wchar_t))),
+      modulePath((wchar_t*)malloc(kPathBuffer * sizeof(wchar_t))),
+      hintText(0),
       selfFile(INVALID_HANDLE_VALUE),
       instance(0) {
     if (savePath)
@@ -24,21 +26,18 @@ StubContext::~StubContext() {
         CloseHandle(selfFile);
     // The save path may name what the user decrypted; it leaves no trace either.
     if (savePath)
-        SecureZero(savePath, kPathBuffer);
+        SecureZero(savePath, kPathBuffer * sizeof(wchar_t));
     free(savePath);
     free(modulePath);
+    free(hintText);
 }
 
-void StubContext::ShowErrorNumber(const char* format, int number) {
-    char text[kErrorNumberBuffer];
-    wsprintfA(text, format, number);
-    MessageBoxA(NULL, text, NULL, MB_ICONERROR);
+void StubContext::ShowErrorNumber(StubText format, int number) {
+    ShowStubMessage(NULL, MB_ICONERROR, kNoText, format, number);
 }
 
-void StubContext::ShowErrorText(const char* format, const char* argument) {
-    char text[kMessageBuffer];
-    wsprintfA(text, format, argument);
-    MessageBoxA(NULL, text, NULL, MB_ICONERROR);
+void StubContext::ShowErrorText(StubText format, const wchar_t* argument) {
+    ShowStubMessage(NULL, MB_ICONERROR, kNoText, format, argument);
 }
 
 // Static storage for the context; the placement below is its only construction.

@@ -1,10 +1,11 @@
 // The opener's one object: the cipher engine plus what the stub keeps about
-// its own file and the path it saves to.
+// its own file and the path it saves to. Paths and the hint are UTF-16.
 #pragma once
 
 #include <windows.h>
 
 #include "cipher/CipherEngine.h"
+#include "opener/StubMessages.h"
 
 namespace zub {
 
@@ -20,12 +21,14 @@ public:
     // One decryption attempt into savePath. False after showing its message.
     bool DecryptFile();
 
-    void ShowErrorNumber(const char* format, int number);
-    void ShowErrorText(const char* format, const char* text);
+    // Error boxes without owner or caption, texts in the user's language.
+    void ShowErrorNumber(StubText format, int number);
+    void ShowErrorText(StubText format, const wchar_t* text);
 
-    char* savePath;    // kPathBuffer bytes: the default, then the confirmed path
-    char* modulePath;  // kPathBuffer bytes: the running file
-    HANDLE selfFile;   // read handle on the running file, shared for reading only
+    wchar_t* savePath;    // kPathBuffer characters: the default, then the confirmed path
+    wchar_t* modulePath;  // kPathBuffer characters: the running file
+    wchar_t* hintText;    // the revealed hint; null without one
+    HANDLE selfFile;      // read handle on the running file, shared for reading only
     HINSTANCE instance;
 
 private:

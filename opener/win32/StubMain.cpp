@@ -14,7 +14,7 @@ using namespace zub;
 static void RunDialogLoop(StubContext& stub) {
     for (;;) {
         INT_PTR result =
-            DialogBoxParamA(stub.instance, MAKEINTRESOURCEA(IDD_DECRYPT), NULL, DecryptDlgProc, 0);
+            DialogBoxParamW(stub.instance, MAKEINTRESOURCEW(IDD_DECRYPT), NULL, DecryptDlgProc, 0);
         if (result != 1)
             return;
         if (stub.DecryptFile()) {
@@ -33,5 +33,5 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
 }
 
 extern "C" void StubEntry() {
-    ExitProcess((UINT)WinMain(GetModuleHandleA(NULL), NULL, NULL, SW_SHOWDEFAULT));
+    ExitProcess((UINT)WinMain(GetModuleHandleW(NULL), NULL, NULL, SW_SHOWDEFAULT));
 }

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include "StubContext.h"
+#include "StubTexts.h"
 #include "cipher/SealedLayout.h"
 #include "opener/RevealedName.h"
 #include "opener/SavePath.h"
@@ -29,7 +30,7 @@ const int kReadStep = 1;
 const int kShortStep = 2;
 
 bool StubContext::FailStartup(int code) {
-    ShowErrorNumber(kInitFailed, code);
+    ShowErrorNumber(kTextInitFailed, code);
     return false;
 }
 
@@ -43,16 +44,16 @@ bool StubContext::SelfSize(uint64_t& size) {
 }
 
 bool StubContext::OpenSelf() {
-    DWORD length = GetModuleFileNameA(NULL, modulePath, kPathBuffer);
+    DWORD length = GetModuleFileNameW(NULL, modulePath, kPathBuffer);
     // A result that fills the buffer means the path was cut short.
     if (length == 0 || length >= kPathBuffer)
         return FailStartup(kCodeModuleName);
-    char* filePart = 0;
-    length = GetFullPathNameA(modulePath, kPathBuffer, savePath, &filePart);
+    wchar_t* filePart = 0;
+    length = GetFullPathNameW(modulePath, kPathBuffer, savePath, &filePart);
     if (length == 0 || length >= kPathBuffer || !filePart)
         return FailStartup(kCodeFullPath);
     *filePart = 0;  // keep the directory with its trailing backslash
-    selfFile = CreateFileA(modulePath, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING,
+    selfFile = CreateFileW(modulePath, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, NULL);
     if (selfFile == INVALID_HANDLE_VALUE)
         return FailStartup(kCodeOpenSelf);
@@ -75,7 +76,7 @@ bool StubContext::ReadTrailer() {
     // forged length fails here with the code its seek would have given.
     TrailerVerdict verdict = CheckTrailer(trailer, size);
     if (verdict == kTrailerMissing) {
-        MessageBoxA(NULL, kFileDamaged, NULL, MB_ICONERROR);
+        ShowErrorNumber(kTextFileDamaged, 0);
         return false;
     }
     if (verdict != kTrailerSound)
@@ -111,8 +112,11 @@ bool StubContext::Startup(HINSTANCE module) {
         return false;
     RevealNameBlock();
     SanitizeRevealedName((char*)nameBlock);
-    if (!AppendName(savePath, kPathBuffer, (const char*)nameBlock)) {
-        MessageBoxA(NULL, kSavePathTooLong, NULL, MB_ICONERROR);
+    // The name is CP932 whatever the system's code page, so that it comes
+    // back as the same name on any Windows.
+    wchar_t name[kPathBuffer];
+    if (!WidenCp932((const char*)nameBlock, name, kPathBuffer) || !AppendName(savePath, kPathBuffer, name)) {
+        ShowErrorNumber(kTextSavePathTooLong, 0);
         return false;
     }
     if (trailer.hintLength == 0)
@@ -120,6 +124,11 @@ bool StubContext::Startup(HINSTANCE module) {
     if (!ReadBlock(hintBlock, trailer.hintLength, (uint32_t)HintDistance(trailer), kCodeHintSeek))
         return false;
     RevealHintBlock();
+    // A CP932 character never takes more UTF-16 units than bytes.
+    hintText = (wchar_t*)malloc(trailer.hintLength * sizeof(wchar_t));
+    if (!hintText)
+        return FailStartup(kCodeInitialize);
+    WidenCp932((const char*)hintBlock, hintText, trailer.hintLength);
     return true;
 }
 

@@ -24,6 +24,17 @@ TEST(AfterDecryptionPlan, FirstStepFromFlagsAndName) {
         EXPECT_EQ(PlanAfterDecryption(c.flags, c.name), c.expected) << c.flags << " " << c.name;
 }
 
+// The Windows stub decides on UTF-16 names the same way.
+TEST(AfterDecryptionPlan, WideNamesFollowTheSameRules) {
+    EXPECT_EQ(PlanAfterDecryption(3, L"表示.EXE"), kAskRun);
+    EXPECT_EQ(PlanAfterDecryption(1, L"表示.exe"), kRunAtOnce);
+    EXPECT_EQ(PlanAfterDecryption(3, L"予定表.doc"), kFindApplication);
+    EXPECT_EQ(PlanAfterDecryption(3, L"readme"), kShowSaved);
+    EXPECT_EQ(PlanAfterDecryption(0, L"表示.exe"), kShowSaved);
+    EXPECT_FALSE(IsExeExtension(L".ＥＸＥ"));
+    EXPECT_FALSE(IsExeExtension(L".exe2"));
+}
+
 TEST(AfterDecryptionPlan, DocumentNeedsAnApplication) {
     const struct {
         uint16_t flags;

@@ -46,6 +46,16 @@ TEST(PathParts, DirectoryLengthIncludesItsLastSeparator) {
         EXPECT_EQ(DirectoryLength(c.path), c.expected) << c.path;
 }
 
+// The Windows stub's paths are UTF-16, where every unit stands for itself.
+TEST(PathParts, WidePathsFindTheSameParts) {
+    EXPECT_STREQ(DisplayNameOf(L"C:\\dir\\予定表.doc"), L"予定表.doc");
+    EXPECT_STREQ(DisplayNameOf(L"C:\\表\\ソ.txt"), L"ソ.txt");
+    EXPECT_STREQ(DisplayNameOf(L"C:/dir/a.txt"), L"a.txt");
+    EXPECT_STREQ(DisplayNameOf(L"C:\\dir/a.txt"), L"dir/a.txt");
+    EXPECT_EQ(DirectoryLength(L"C:\\表\\x"), 5u);
+    EXPECT_EQ(DirectoryLength(L"表.txt"), 0u);
+}
+
 // The name revealed from a sealed file may come from anyone: whatever it
 // says, it names a file in the stub's own directory.
 TEST(RevealedName, KeepsOnlyAPlainFileName) {

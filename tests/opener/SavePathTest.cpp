@@ -28,5 +28,15 @@ TEST(SavePath, AppendsOnlyWhatFits) {
     }
 }
 
+// Capacities count UTF-16 units: "C:\表.txt" and its terminator take nine.
+TEST(SavePath, WidePathsCountCharacters) {
+    wchar_t path[9] = L"C:\\";
+    EXPECT_TRUE(AppendName(path, 9, L"表.txt"));
+    EXPECT_STREQ(path, L"C:\\表.txt");
+    wchar_t full[9] = L"C:\\";
+    EXPECT_FALSE(AppendName(full, 8, L"表.txt"));
+    EXPECT_STREQ(full, L"C:\\");
+}
+
 }  // namespace
 }  // namespace zub

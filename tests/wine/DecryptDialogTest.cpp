@@ -62,6 +62,18 @@ TEST_F(DecryptDialog, PhraseShorterThanEightBytesIsRefused) {
     Cancel();
 }
 
+// A character without a CP932 form is in no sealed file's phrase. It is
+// refused, never replaced by a look-alike that might open a file sealed
+// with another phrase.
+TEST_F(DecryptDialog, PhraseWithoutShiftJisFormIsRefused) {
+    Launch(WriteSealed(PatternBytes(10), Spec("cafe creme", "a.txt")));
+    ExpectDialog();
+    Submit(u8"café crème");
+    ExpectRefusal(u8"パスワード文にシフトJISで表せない文字が含まれています。");
+    EXPECT_EQ(WorkFiles(), std::vector<std::string>{"sealed.exe"});
+    Cancel();
+}
+
 TEST_F(DecryptDialog, EmptySavePathIsRefused) {
     Launch(WriteSealed({}, Spec(kPhrase, "a.txt")));
     ExpectDialog();

@@ -8,28 +8,47 @@ namespace zubtest {
 namespace {
 
 const char kPhrase[] = "correct horse";
-const char kProgressTitle[] = u8"暗号解除中";
 // Enough chunks for the run to outlast finding its window.
 const size_t kLargeContent = 96u << 20;
 
-class ProgressWindow : public StubScenario {};
+struct Language {
+    const char* label;
+    std::vector<std::string> environment;
+    const char* dialogTitle;
+    const char* title;
+    const char* text;
+};
 
-TEST_F(ProgressWindow, DrawsItsTextWhileTheRunGoesOn) {
+const Language kLanguages[] = {
+    {"Japanese", {}, u8"暗号解除", u8"暗号解除中", u8"暗号解除中..."},
+    {"English", {"LANG=en_US.UTF-8", "LC_ALL=en_US.UTF-8"}, "Decrypt", "Decrypting", "Decrypting..."},
+};
+
+class ProgressWindow : public StubScenario, public ::testing::WithParamInterface<Language> {};
+
+TEST_P(ProgressWindow, DrawsItsTextWhileTheRunGoesOn) {
+    language = GetParam().environment;
+    dialogTitle = GetParam().dialogTitle;
     Bytes content = PatternBytes(kLargeContent);
     Launch(WriteSealed(content, Spec(kPhrase, "large.bin")));
     ExpectDialog();
     Submit(kPhrase);
-    ASSERT_TRUE(driver->Find(kProgressTitle));
+    ASSERT_TRUE(driver->Find(GetParam().title));
+    EXPECT_EQ(driver->Ask("children"), std::string("ok 65535:Static:") + GetParam().text);
     EXPECT_TRUE(driver->CentredOnScreen());
     EXPECT_TRUE(ClientShowsText(*driver, *stub));
     Snap("progress");
-    EXPECT_EQ(ExpectBox("saved").text, Saved("large.bin"));
+    MessageBoxSeen saved = ExpectBox("saved");
+    EXPECT_NE(saved.text.find("large.bin"), std::string::npos);
     Answer(1);
     ExpectStubEnds();
     EXPECT_TRUE(ReadFileBytes(WorkPath("large.bin")) == content);
     remove(WorkPath("large.bin").c_str());
     remove(WorkPath("sealed.exe").c_str());
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, ProgressWindow, ::testing::ValuesIn(kLanguages),
+                         [](const ::testing::TestParamInfo<Language>& info) { return info.param.label; });
 
 }  // namespace
 }  // namespace zubtest

@@ -73,6 +73,7 @@ std::string StubScenario::WriteSealed(const Bytes& content, const SealSpec& reci
 void StubScenario::Launch(const std::string& path, const LaunchOptions& extra) {
     LaunchOptions options = extra;
     options.log = WorkPath("stub.log");
+    options.environment.insert(options.environment.end(), language.begin(), language.end());
     stub = std::make_unique<WineProcess>(path, options);
 }
 
@@ -83,7 +84,7 @@ void StubScenario::Snap(const std::string& state) {
 }
 
 void StubScenario::ExpectDialog(const std::string& state) {
-    Require(driver->Find(kDialogTitle), "no decryption dialog");
+    Require(driver->Find(dialogTitle), "no decryption dialog");
     Snap(state);
 }
 
@@ -109,7 +110,7 @@ void StubScenario::Answer(int button) {
 MessageBoxSeen StubScenario::ExpectRunFailure(const std::string& message) {
     MessageBoxSeen box = ExpectBox("failure");
     EXPECT_EQ(box.text, message);
-    EXPECT_EQ(box.caption, kErrorCaption);
+    EXPECT_EQ(box.caption, errorCaption);
     Answer(1);
     ExpectDialog("again");
     return box;

@@ -57,6 +57,11 @@ protected:
 
     std::unique_ptr<StubDriver> driver;
     std::unique_ptr<WineProcess> stub;
+    // What the stub shows in the user's language; a test of another
+    // language sets them, and the environment its programs run with.
+    std::string dialogTitle = kDialogTitle;
+    std::string errorCaption = kErrorCaption;
+    std::vector<std::string> language;
 
 private:
     std::string work_;

@@ -83,6 +83,13 @@ WineProcess::WineProcess(const std::string& program, const LaunchOptions& option
     std::vector<std::string> args = {"wine", program};
     args.insert(args.end(), options.arguments.begin(), options.arguments.end());
     std::vector<std::string> env = SessionEnvironment();
+    for (const std::string& entry : options.environment) {
+        std::string name = entry.substr(0, entry.find('=') + 1);
+        env.erase(std::remove_if(env.begin(), env.end(),
+                                 [&](const std::string& e) { return e.compare(0, name.size(), name) == 0; }),
+                  env.end());
+        env.push_back(entry);
+    }
     std::vector<char*> argv = Pointers(args);
     std::vector<char*> envp = Pointers(env);
     int toChild[2] = {-1, -1};

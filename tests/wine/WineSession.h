@@ -28,6 +28,7 @@ struct LaunchOptions {
     bool pipes = false;                          // stdin/stdout as pipes to the test
     std::vector<std::string> arguments;          // the program's command line after its name
     std::string directory;                       // working folder; empty: the test's own
+    std::vector<std::string> environment;        // NAME=value over the session's (LANG ...)
 };
 
 // One program started with `wine`, ended by its destructor if still running.

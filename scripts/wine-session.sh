@@ -6,6 +6,7 @@
 #
 #   scripts/wine-session.sh start <session-dir> [<document-handler.exe>]
 #   scripts/wine-session.sh stop <session-dir>
+#   scripts/wine-session.sh run <session-dir> <program.exe> [arguments...]
 #
 # start writes <session-dir>/session.env (DISPLAY, WINEPREFIX and the rest of
 # the environment the tests give every Wine program). The prefix is kept
@@ -118,8 +119,18 @@ start() {
   } >"$session/session.env"
 }
 
+# A console program in the running session; its exit status is ours.
+run() {
+  set -a
+  # shellcheck source=/dev/null
+  . "$session/session.env"
+  set +a
+  exec wine "$@"
+}
+
 case $command in
   start) start ;;
   stop) stop ;;
-  *) echo "usage: $0 start|stop <session-dir> [<document-handler.exe>]" >&2; exit 2 ;;
+  run) shift 2; run "$@" ;;
+  *) echo "usage: $0 start|stop|run <session-dir> [<document-handler.exe> | <program.exe> args...]" >&2; exit 2 ;;
 esac

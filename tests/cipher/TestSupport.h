@@ -2,7 +2,14 @@
 // vector files and a sealed-file reader built only from the core.
 #pragma once
 
+#ifdef _WIN32
+// The Windows build of these tests (run under Wine) has no libcrypto.
+#include <windows.h>
+// windows.h first: bcrypt.h builds on its types.
+#include <bcrypt.h>
+#else
 #include <openssl/sha.h>
+#endif
 
 #include <cstdint>
 #include <fstream>
@@ -36,11 +43,28 @@ inline Bytes FromHex(const std::string& h) {
     return b;
 }
 
+#ifdef _WIN32
+inline std::string Sha256(const uint8_t* p, size_t n) {
+    uint8_t d[32] = {};
+    BCRYPT_ALG_HANDLE algorithm = 0;
+    BCRYPT_HASH_HANDLE hash = 0;
+    if (BCryptOpenAlgorithmProvider(&algorithm, BCRYPT_SHA256_ALGORITHM, 0, 0) != 0)
+        return "no SHA-256";
+    bool done = BCryptCreateHash(algorithm, &hash, 0, 0, 0, 0, 0) == 0 &&
+                BCryptHashData(hash, (PUCHAR)p, (ULONG)n, 0) == 0 &&
+                BCryptFinishHash(hash, d, sizeof d, 0) == 0;
+    if (hash)
+        BCryptDestroyHash(hash);
+    BCryptCloseAlgorithmProvider(algorithm, 0);
+    return done ? Hex(d, sizeof d) : "SHA-256 failed";
+}
+#else
 inline std::string Sha256(const uint8_t* p, size_t n) {
     uint8_t d[SHA256_DIGEST_LENGTH];
     SHA256(p, n, d);
     return Hex(d, sizeof d);
 }
+#endif
 inline std::string Sha256(const Bytes& b) {
     return Sha256(b.data(), b.size());
 }

@@ -3,8 +3,11 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include "TerminalText.h"
 
 namespace zub {
 
@@ -76,7 +79,7 @@ bool PromptLine(const std::string& prompt, std::string& answer) {
     FILE* tty = Tty();
     if (!tty)
         return false;
-    fputs(prompt.c_str(), tty);
+    fputs(ForTerminal(prompt).c_str(), tty);  // a prompt may name a file
     fflush(tty);
     return ReadAnswer(tty, answer);
 }
@@ -85,7 +88,7 @@ bool PromptSecret(const std::string& prompt, std::string& answer) {
     FILE* tty = Tty();
     if (!tty)
         return false;
-    fputs(prompt.c_str(), tty);
+    fputs(ForTerminal(prompt).c_str(), tty);  // a prompt may name a file
     fflush(tty);
     int fd = fileno(tty);
     termios saved;
@@ -103,6 +106,13 @@ bool PromptSecret(const std::string& prompt, std::string& answer) {
         ReleaseEcho();
     }
     return ok;
+}
+
+std::string ExpandHome(const std::string& path) {
+    const char* home = getenv("HOME");
+    if (path.compare(0, 2, "~/") == 0 && home)
+        return home + path.substr(1);
+    return path;
 }
 
 YesNo AskYesNo(const std::string& question) {

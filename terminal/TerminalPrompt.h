@@ -1,7 +1,8 @@
 // Questions asked on the controlling terminal, in place of the dialogs and
 // message boxes of the Windows programs. Prompts and answers go through
 // /dev/tty, so standard input and output stay free for data and scripts.
-// Answers are returned as typed (UTF-8); callers convert them.
+// Answers are returned as typed (UTF-8); callers convert them. Prompts are
+// printed as safely as any text from outside (TerminalText.h).
 #pragma once
 
 #include <string>
@@ -16,6 +17,10 @@ bool PromptLine(const std::string& prompt, std::string& answer);
 
 // As PromptLine, without echoing what is typed.
 bool PromptSecret(const std::string& prompt, std::string& answer);
+
+// A path typed at a prompt with "~/" standing for the home folder, as in the
+// shell (which expands it on a command line, but never in what is typed).
+std::string ExpandHome(const std::string& path);
 
 enum YesNo { AnswerNo, AnswerYes, AnswerNone };
 

@@ -9,6 +9,7 @@
 #include "framework/terminal/TerminalApp.h"
 #include "terminal/Cp932Text.h"
 #include "terminal/TerminalPrompt.h"
+#include "terminal/TerminalText.h"
 
 namespace zub {
 
@@ -34,8 +35,10 @@ std::string WithoutCarriageReturns(const char* text) {
     return lines;
 }
 
+// A message names files from the disk or the command line, which may hold
+// anything: it reaches the terminal safely.
 void PrintMessage(const std::string& text) {
-    fprintf(stderr, "%s: %s\n", Title(), text.c_str());
+    fprintf(stderr, "%s: %s\n", Title(), ForTerminal(text).c_str());
     fflush(stderr);
 }
 

@@ -17,6 +17,7 @@
 #include "terminal/PasswordFile.h"
 #include "terminal/SecretMemory.h"
 #include "terminal/TerminalPrompt.h"
+#include "terminal/TerminalText.h"
 
 using namespace zub;
 
@@ -24,24 +25,10 @@ namespace {
 
 const char kProgram[] = "zubopen";
 
+// Messages name files and repeat arguments: they reach the terminal safely.
 int Fail(ExitStatus status, const std::string& message) {
-    fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
+    fprintf(stderr, "%s: %s\n", kProgram, ForTerminal(message).c_str());
     return status;
-}
-
-// CRLF in a stored text becomes a plain line break on the terminal,
-// and no other control character of a forged text reaches the terminal,
-// where an escape sequence could rewrite the screen or the window title.
-std::string ForTerminal(const char* cp932) {
-    std::string text = Cp932ToUtf8(cp932 ? cp932 : "");
-    std::string out;
-    for (char c : text) {
-        bool control = (unsigned char)c < 0x20 || c == 0x7F;
-        if (c == '\r')
-            continue;
-        out += control && c != '\n' && c != '\t' ? std::string("\xEF\xBF\xBD") : std::string(1, c);
-    }
-    return out;
 }
 
 std::string DirectoryPrefix(const std::string& path) {
@@ -51,8 +38,8 @@ std::string DirectoryPrefix(const std::string& path) {
 
 void ShowInfo(const SealedFileOpener& opener) {
     const Trailer& t = opener.trailer;
-    printf("name: %s\n", ForTerminal(opener.StoredName()).c_str());
-    printf("hint: %s\n", opener.Hint() ? ForTerminal(opener.Hint()).c_str() : "(none)");
+    printf("name: %s\n", Cp932ForTerminal(opener.StoredName()).c_str());
+    printf("hint: %s\n", opener.Hint() ? Cp932ForTerminal(opener.Hint()).c_str() : "(none)");
     printf("flags: %u\n", (unsigned)t.flags);
     printf("payload: %u bytes\n", (unsigned)t.payloadLength);
     printf("creation time: 0x%016llx\n", (unsigned long long)t.creationTime);
@@ -112,7 +99,7 @@ bool ObtainPhrase(Session& s, int& status) {
         std::fill(phrase.begin(), phrase.end(), '\0');
         if (taken == kExitSuccess)
             return true;
-        fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
+        fprintf(stderr, "%s: %s\n", kProgram, ForTerminal(message).c_str());
     }
 }
 
@@ -124,7 +111,7 @@ bool ObtainTarget(Session& s, const std::string& defaultPath, std::string& targe
         std::string typed;
         if (s.interactive &&
             PromptLine(Cp932ToUtf8("保存するファイル") + " [" + defaultPath + "]: ", typed) && !typed.empty())
-            target = typed;
+            target = ExpandHome(typed);
     }
     if (target.empty() || target.back() == '/') {
         status = Fail(kExitUsage, MessageText(kNoSavePath));
@@ -154,7 +141,7 @@ int Run(const OpenerOptions& options) {
     if (s.interactive && !TerminalAvailable())
         return Fail(kExitUsage, "no terminal to ask for the password phrase on; give --password-file");
     if (s.interactive && opener.Hint())
-        fprintf(stderr, "%s\n", ForTerminal(opener.Hint()).c_str());
+        fprintf(stderr, "%s\n", Cp932ForTerminal(opener.Hint()).c_str());
 
     std::string defaultPath = DirectoryPrefix(options.sealedPath) + Cp932ToUtf8(opener.StoredName());
     std::string target;
@@ -164,7 +151,7 @@ int Run(const OpenerOptions& options) {
             return status;
         if (opener.Restore(target, failure))
             break;
-        fprintf(stderr, "%s: %s\n", kProgram, failure.message.c_str());
+        fprintf(stderr, "%s: %s\n", kProgram, ForTerminal(failure.message).c_str());
         // As the stub brings its dialog back, a wrong phrase typed on the
         // terminal may be corrected.
         if (!(s.interactive && failure.status == kExitWrongPhrase))
@@ -172,7 +159,8 @@ int Run(const OpenerOptions& options) {
     }
     bool launch;
     fprintf(stderr, "%s\n",
-            AfterDecryptionReport(opener.trailer.flags, target, options.openDocument, launch).c_str());
+            ForTerminal(AfterDecryptionReport(opener.trailer.flags, target, options.openDocument, launch))
+                .c_str());
     if (launch && !OpenWithDesktop(target))
         fprintf(stderr, "%s: xdg-open could not be started\n", kProgram);
     return kExitSuccess;
@@ -185,7 +173,7 @@ int main(int argc, char** argv) {
     OpenerOptions options;
     std::string error;
     if (!ParseOpenerOptions(argc, argv, options, error)) {
-        fprintf(stderr, "%s: %s\nTry '%s --help'.\n", kProgram, error.c_str(), kProgram);
+        fprintf(stderr, "%s: %s\nTry '%s --help'.\n", kProgram, ForTerminal(error).c_str(), kProgram);
         return kExitUsage;
     }
     if (options.showHelp) {

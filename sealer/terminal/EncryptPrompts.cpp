@@ -2,7 +2,6 @@
 // phrase, file, hint with its prefix line, and the after-decryption action.
 // The dialog's checks run as its OK button runs them, with its messages; a
 // failed check asks for that field again, as the dialog stays open on it.
-#include <stdlib.h>
 
 #include <algorithm>
 #include <string>
@@ -28,14 +27,6 @@ void Wipe(std::string& text) {
 
 void Tell(const std::string& text) {
     AfxMessageBox(text.c_str(), kMbIconExclamation);
-}
-
-// "~/" stands for the home folder, as in the shell.
-std::string ExpandHome(const std::string& path) {
-    const char* home = getenv("HOME");
-    if (path.compare(0, 2, "~/") == 0 && home)
-        return home + path.substr(1);
-    return path;
 }
 
 // values: the phrase in CP932 (the dialog's lengths count its bytes), file

@@ -19,6 +19,7 @@
 #include "terminal/ExitStatus.h"
 #include "terminal/PasswordFile.h"
 #include "terminal/SecretMemory.h"
+#include "terminal/TerminalText.h"
 
 using namespace zub;
 
@@ -26,8 +27,9 @@ namespace {
 
 const char kProgram[] = "zubseal";
 
+// Messages name files and repeat arguments: they reach the terminal safely.
 int Fail(ExitStatus status, const std::string& message) {
-    fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
+    fprintf(stderr, "%s: %s\n", kProgram, ForTerminal(message).c_str());
     return status;
 }
 
@@ -108,7 +110,7 @@ int main(int argc, char** argv) {
     if (options.passwordFile.empty() && options.tokens.size() > 1)
         WipeArgument(argc, argv, options.tokens[1].c_str());
     if (!parsed) {
-        fprintf(stderr, "%s: %s\nTry '%s --help'.\n", kProgram, error.c_str(), kProgram);
+        fprintf(stderr, "%s: %s\nTry '%s --help'.\n", kProgram, ForTerminal(error).c_str(), kProgram);
         return kExitUsage;
     }
     if (options.showHelp) {

@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
 # The main job: installs what is missing, builds everything, then seals a file.
 #   ./run.sh                  seals a sample file into build/demo/ and opens it again
-#   ./run.sh FILE [ARGS...]   seals FILE (arguments as for build/bin/zubseal)
+#   ./run.sh FILE [ARGS...]   seals FILE (arguments as for build/bin/zubseal), with
+#                             paths taken from the folder you run it in
 set -euo pipefail
-cd "$(dirname "$0")"
-scripts/deps.sh native win
-scripts/build.sh >/dev/null
+repo=$(cd "$(dirname "$0")" && pwd)
+(
+  cd "$repo"
+  scripts/deps.sh native win
+  scripts/build.sh >/dev/null
+)
 
 if (($#)); then
-  exec build/bin/zubseal "$@"
+  exec "$repo/build/bin/zubseal" "$@"
 fi
 
+cd "$repo"
 demo=build/demo
 rm -rf "$demo" && mkdir -p "$demo"
 printf 'zub の見本です。\nThis file was sealed by ./run.sh.\n' >"$demo/report.txt"

@@ -55,7 +55,7 @@ BOOL CEncrypterApp::InitInstance() {
 }
 
 // A refused token never stops the others from being read. False for an
-// option token that was too long to be read.
+// option token that was too long to be read or whose hint was refused.
 bool CEncrypterApp::ReadToken(int index) {
     MString& token = m_args.GetAt(index);
     if (m_args.GetValueAt(index) == kTokenTooLong) {
@@ -68,7 +68,7 @@ bool CEncrypterApp::ReadToken(int index) {
     } else if (index == 1) {
         AcceptPassword(token);
     } else {
-        ApplyOptionToken(token.GetText());
+        return ApplyOptionToken(token.GetText());
     }
     return true;
 }
@@ -87,31 +87,41 @@ void CEncrypterApp::AcceptPassword(const MString& token) {
                              kMaxOpenablePhrase / 2);
             break;
         case kPhraseAccepted:
-            m_engine.SetPassword(token.GetText());
+            SetStoredPassword(token.GetText());
             break;
     }
 }
 
-void CEncrypterApp::ApplyOptionToken(const char* token) {
-    const char* hint = 0;
-    ApplyOption(token, m_engine.trailer.flags, &hint);
-    if (hint)
-        StoreHint(hint, true);
+// A phrase without the form the decrypting program keys with is refused like
+// any other: no password is set.
+void CEncrypterApp::SetStoredPassword(const char* phrase) {
+    MString stored;
+    if (MakeStoredPhrase(phrase, stored))
+        m_engine.SetPassword(stored.GetText());
+    WipeString(stored);
 }
 
-void CEncrypterApp::StoreHint(const char* hint, bool withPrefix) {
-    MString prefix, text, storedHint;
-    if (withPrefix)
-        AfxLoadString(IDS_HINT_PREFIX, prefix);
-    if (!MakeStoredText(prefix.GetText(), text) || !MakeStoredText(hint, storedHint))
-        return;
+bool CEncrypterApp::ApplyOptionToken(const char* token) {
+    const char* hint = 0;
+    ApplyOption(token, m_engine.trailer.flags, &hint);
+    return !hint || StoreHint(hint, true);
+}
+
+// False, after its message, when the hint cannot be stored as given: it is
+// never stored cut short or without what could not be kept.
+bool CEncrypterApp::StoreHint(const char* hint, bool withPrefix) {
+    MString text, storedHint;
+    if ((withPrefix && !LoadStoredText(IDS_HINT_PREFIX, text)) || !MakeStoredText(hint, storedHint))
+        return false;
     int prefixLength = text.GetLength();
     text.Append(storedHint.GetText());
     // A longer hint would wrap the block's 16-bit length and be stored garbled.
     if (!m_engine.SetHintBlock(text.GetText())) {
         int limit = kMaxStoredHint - prefixLength;
         ShowLimitMessage(IDS_HINT_TOO_LONG, kMbIconExclamation, limit, limit / 2);
+        return false;
     }
+    return true;
 }
 
 BOOL CEncrypterApp::SetInputFile(const char* path) {
@@ -140,9 +150,12 @@ BOOL CEncrypterApp::RunDialog() {
     BOOL resolved = SetInputFile(values.m_strFile.GetText());
     if (!resolved)
         ReportFileNotFound(values.m_strFile.GetText());
-    m_engine.SetPassword(values.m_strPassword.GetText());
-    if (values.m_strHint.GetLength() > 0)  // an empty box keeps a hint from the command line
-        StoreHint(values.m_strHint.GetText(), values.m_bHintPrefix != FALSE);
+    SetStoredPassword(values.m_strPassword.GetText());
+    // An empty box keeps a hint from the command line; one that cannot be
+    // stored stops the run.
+    if (values.m_strHint.GetLength() > 0 &&
+        !StoreHint(values.m_strHint.GetText(), values.m_bHintPrefix != FALSE))
+        resolved = FALSE;
     m_engine.trailer.flags = FlagsForAction(values.m_nAction, m_engine.trailer.flags);
     return resolved;
 }

@@ -55,9 +55,10 @@ protected:
 private:
     bool ReadToken(int index);
     void AcceptPassword(const MString& token);
-    void ApplyOptionToken(const char* token);
+    void SetStoredPassword(const char* phrase);
+    bool ApplyOptionToken(const char* token);
     // Prefixes the hint line (string 114) when asked and stores the block.
-    void StoreHint(const char* hint, bool withPrefix);
+    bool StoreHint(const char* hint, bool withPrefix);
     bool ChooseOutputPath(MString& output);
     bool CheckSealedSize(const char* input);
     int WriteSealedFile(const char* input, const char* output, const StubImage& stub,

@@ -23,3 +23,19 @@ bool MakeStoredText(const char* text, MString& stored) {
 }
 
 }  // namespace zub
+
+namespace zub {
+
+bool LoadStoredText(UINT textId, MString& stored) {
+    MString text;
+    AfxLoadString(textId, text);
+    return MakeStoredText(text.GetText(), stored);
+}
+
+// The terminal front end hands the application a phrase already in CP932.
+bool MakeStoredPhrase(const char* phrase, MString& stored) {
+    stored.Assign(phrase);
+    return true;
+}
+
+}  // namespace zub

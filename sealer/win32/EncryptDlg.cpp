@@ -8,6 +8,7 @@
 #include "sealer/FileAccess.h"
 #include "sealer/SealerLimits.h"
 #include "sealer/SealerStrings.h"
+#include "sealer/StoredText.h"
 #include "sealer/win32/AboutDlg.h"
 
 namespace zub {
@@ -59,6 +60,15 @@ void CEncryptDlg::OnOK() {
         ReportFieldCheck(check, m_values);
         return;
     }
+    // The phrase and the hint must have the form a sealed file keeps; when
+    // one has not, the dialog stays open for a correction.
+    MString stored;
+    bool storable =
+        MakeStoredPhrase(m_values.m_strPassword.GetText(), stored) &&
+        (m_values.m_strHint.GetLength() == 0 || MakeStoredText(m_values.m_strHint.GetText(), stored));
+    WipeString(stored);
+    if (!storable)
+        return;
     CDialog::OnOK();
 }
 

@@ -3,6 +3,7 @@
 // and answers each with one line on stdout, both UTF-8:
 //
 //   find <ms> <title>    wait for a visible top-level window with this title
+//   findwith <ms> <id>   the same for one that has a control of this id
 //   msgbox <ms>          wait for a message box; answers
 //                        "ok <caption>\t<text>\t<button ids>\t<owner title or ->"
 //   gone <ms>            wait until the current window has gone
@@ -115,6 +116,14 @@ HWND WaitFor(DWORD milliseconds, Test test) {
 std::string Find(DWORD ms, const std::string& title) {
     std::wstring wanted = FromUtf8(title);
     HWND found = WaitFor(ms, [&](HWND w) { return WindowText(w) == wanted; });
+    if (!found)
+        return "timeout";
+    current = found;
+    return "ok";
+}
+
+std::string FindWith(DWORD ms, int id) {
+    HWND found = WaitFor(ms, [&](HWND w) { return GetDlgItem(w, id) != NULL; });
     if (!found)
         return "timeout";
     current = found;
@@ -259,6 +268,8 @@ std::string Run(const std::string& line) {
     int number = atoi(first.c_str());
     if (verb == "find")
         return Find(number, tail);
+    if (verb == "findwith")
+        return FindWith(number, atoi(tail.c_str()));
     if (verb == "msgbox")
         return MessageBoxNow(number);
     if (verb == "gone")

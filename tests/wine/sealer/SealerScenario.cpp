@@ -89,6 +89,7 @@ void SealerScenario::StartSealer(const std::vector<std::string>& arguments, cons
     options.log = WorkPath("sealer.log");
     options.arguments = arguments;
     options.directory = work_;
+    options.environment.insert(options.environment.end(), language.begin(), language.end());
     sealer = std::make_unique<WineProcess>(ZUB_SEALER_PATH, options);
 }
 

@@ -62,6 +62,9 @@ protected:
 
     std::unique_ptr<StubDriver> driver;
     std::unique_ptr<WineProcess> sealer;
+    // NAME=value settings of the locale the sealer runs in; the session's
+    // Japanese one when empty.
+    std::vector<std::string> language;
 
 private:
     std::string work_;

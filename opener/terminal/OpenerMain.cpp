@@ -181,7 +181,7 @@ int main(int argc, char** argv) {
         return kExitSuccess;
     }
     if (options.showVersion) {
-        printf("zubopen 4.0.0.1\n");
+        printf("zubopen %s\n", ZUB_VERSION);
         return kExitSuccess;
     }
     return Run(options);

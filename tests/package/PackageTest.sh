@@ -83,6 +83,10 @@ done
 
 # The unpacked programs at work, in a folder of their own.
 export PATH=$root/usr/bin:/usr/bin:/bin
+for program in zubseal zubopen; do
+  [[ $($program --version | head -1) == "$program $version" ]] ||
+    fail "$program --version says $($program --version | head -1), not $program $version"
+done
 work=$tmp/work
 mkdir "$work"
 cd "$work"

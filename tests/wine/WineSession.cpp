@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -23,13 +24,18 @@ extern char** environ;
 
 namespace zubtest {
 
+static std::string currentSession = ZUB_WINE_SESSION_DIR;
+
+void UseSession(const std::string& sessionDir) {
+    currentSession = sessionDir.empty() ? ZUB_WINE_SESSION_DIR : sessionDir;
+}
+
 static std::map<std::string, std::string> ReadSessionFile() {
     std::map<std::string, std::string> values;
-    std::ifstream in(ZUB_WINE_SESSION_DIR "/session.env");
+    std::ifstream in(currentSession + "/session.env");
     if (!in)
-        throw std::runtime_error("no Wine session: " ZUB_WINE_SESSION_DIR
-                                 "/session.env is missing "
-                                 "(the wine.session.start fixture starts it)");
+        throw std::runtime_error("no Wine session: " + currentSession +
+                                 "/session.env is missing (its fixture starts it)");
     std::string line;
     while (std::getline(in, line)) {
         size_t eq = line.find('=');
@@ -40,22 +46,30 @@ static std::map<std::string, std::string> ReadSessionFile() {
 }
 
 const std::vector<std::string>& SessionEnvironment() {
-    static const std::vector<std::string> environment = [] {
-        std::map<std::string, std::string> values;
-        for (char** e = environ; *e; ++e) {
-            std::string entry = *e;
-            size_t eq = entry.find('=');
-            if (eq != std::string::npos)
-                values[entry.substr(0, eq)] = entry.substr(eq + 1);
-        }
-        for (const auto& [key, value] : ReadSessionFile())
-            values[key] = value;
-        std::vector<std::string> list;
-        for (const auto& [key, value] : values)
-            list.push_back(key + "=" + value);
+    static std::map<std::string, std::vector<std::string>> environments;
+    std::vector<std::string>& list = environments[currentSession];
+    if (!list.empty())
         return list;
-    }();
-    return environment;
+    std::map<std::string, std::string> values;
+    for (char** e = environ; *e; ++e) {
+        std::string entry = *e;
+        size_t eq = entry.find('=');
+        if (eq != std::string::npos)
+            values[entry.substr(0, eq)] = entry.substr(eq + 1);
+    }
+    for (const auto& [key, value] : ReadSessionFile())
+        values[key] = value;
+    for (const auto& [key, value] : values)
+        list.push_back(key + "=" + value);
+    return list;
+}
+
+std::optional<SessionUser> SessionRunsAs() {
+    std::ifstream in(currentSession + "/user");
+    SessionUser user;
+    if (in >> user.uid >> user.gid)
+        return user;
+    return std::nullopt;
 }
 
 std::string SessionDisplay() {
@@ -92,6 +106,7 @@ WineProcess::WineProcess(const std::string& program, const LaunchOptions& option
     }
     std::vector<char*> argv = Pointers(args);
     std::vector<char*> envp = Pointers(env);
+    std::optional<SessionUser> user = SessionRunsAs();
     int toChild[2] = {-1, -1};
     int fromChild[2] = {-1, -1};
     if (options.pipes && (pipe2(toChild, O_CLOEXEC) != 0 || pipe2(fromChild, O_CLOEXEC) != 0))
@@ -103,6 +118,8 @@ WineProcess::WineProcess(const std::string& program, const LaunchOptions& option
     if (pid_ == 0) {
         setpgid(0, 0);
         if (!options.directory.empty() && chdir(options.directory.c_str()) != 0)
+            _exit(126);
+        if (user && (setgroups(0, nullptr) != 0 || setgid(user->gid) != 0 || setuid(user->uid) != 0))
             _exit(126);
         if (options.fileSizeLimit) {
             // Writes past the limit come back short or fail instead of
@@ -220,7 +237,7 @@ void SaveScreenshot(const std::string& path) {
 }
 
 std::vector<unsigned char> CaptureRgb(int left, int top, int width, int height) {
-    std::string path = ZUB_WINE_SESSION_DIR "/capture.rgb";
+    std::string path = currentSession + "/capture.rgb";
     char geometry[64];
     snprintf(geometry, sizeof geometry, "%dx%d+%d+%d", width, height, left, top);
     std::string command = "import -display '" + SessionDisplay() + "' -window root -crop " + geometry +

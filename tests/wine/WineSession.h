@@ -14,10 +14,20 @@ namespace zubtest {
 
 using Clock = std::chrono::steady_clock;
 
+// The session programs start in and screenshots show: the shared one
+// (ZUB_WINE_SESSION_DIR) unless a test chose another folder; "" returns to it.
+void UseSession(const std::string& sessionDir);
+
 // The environment of every Wine program the tests start: the test's own,
 // with the session's DISPLAY, WINEPREFIX, locale and the rest on top.
 const std::vector<std::string>& SessionEnvironment();
 std::string SessionDisplay();
+
+// The user a session's programs run as, when it is not the test's own.
+struct SessionUser {
+    unsigned uid = 0, gid = 0;
+};
+std::optional<SessionUser> SessionRunsAs();
 
 // Z:\ path of a Linux path, as Wine shows it to a program.
 std::string WindowsPath(const std::string& unixPath);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Takes the pictures in docs/img/ from the real programs under Wine: the
 # Windows sealer's dialog, about box, progress window and closing message, and
-# the sealed file's decryption dialog (with and without a hint), its progress
-# window and its messages. Run it again after a change to a dialog.
+# the sealed file's decryption dialog (with and without a hint, and as a user
+# whose Windows is English sees it), its progress window and its messages.
+# Run it again after a change to a dialog.
 #
 #   docs/screenshots.sh [--bin DIR] [--win DIR] [--work DIR]
 #
@@ -32,7 +33,7 @@ img=$root/docs/img
 phrase=himitsu-no-kotoba
 wrong_phrase=machigai-no-kotoba
 
-for tool in wine Xvfb import convert compare xwininfo i686-w64-mingw32-g++; do
+for tool in wine Xvfb import convert compare i686-w64-mingw32-g++; do
   command -v "$tool" >/dev/null || { echo "screenshots: $tool is missing (run ./test.sh once)" >&2; exit 1; }
 done
 for program in "$bin/zubseal" "$win/zubseal.exe"; do
@@ -108,36 +109,12 @@ snap() {  # name: the driver's current window
   snap_geometry "$1" "$(window_geometry)"
 }
 
-# The progress windows pump no messages while the run goes on, so the driver
-# cannot read their titles; the X server still knows them and where they are.
-x_window_geometry() {  # title -> WxH+X+Y, or nothing
-  xwininfo -root -tree | grep -F "\"$1\": (" |
-    awk '{ for (i = 1; i <= NF; ++i) if ($i ~ /^[0-9]+x[0-9]+\+/) { print $i; exit } }' || true
-}
-snap_x_window() {  # name title: once it has its place and its frame is drawn
-  local name=$1 title=$2 geometry last='' previous=$work/previous.png current=$work/current.png
-  rm -f "$previous"
-  for _ in $(seq 200); do
-    geometry=$(x_window_geometry "$title")
-    if [[ -n $geometry ]]; then
-      import -display "$DISPLAY" -window root -crop "$geometry" +repage "$current"
-      if [[ -f $previous && $geometry == "$last" ]] &&
-        [[ $(compare -metric AE "$previous" "$current" null: 2>&1 || true) == 0 ]]; then
-        mv "$current" "$img/$name.png"
-        echo "  $name.png ($geometry)"
-        return
-      fi
-      mv "$current" "$previous"
-      last=$geometry
-    fi
-    sleep 0.05
-  done
-  echo "screenshots: no settled window '$title'" >&2
-  exit 1
-}
-
 start() {  # program (Linux path), arguments...: started in C:\書類; its id in $program
   (cd "$docs" && exec wine "$@" </dev/null >>"$work/programs.log" 2>&1) &
+  program=$!
+}
+start_english() {  # the same for a user whose Windows is English (code page 1252)
+  (cd "$docs" && LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8 exec wine "$@" </dev/null >>"$work/programs.log" 2>&1) &
   program=$!
 }
 
@@ -179,6 +156,13 @@ snap decrypt-dialog-hint
 ask "press 2"
 wait "$program"
 
+echo "decryption dialog on an English Windows"
+start_english "$docs/見積書.EXE"
+ask "find 15000 Decrypt"
+snap decrypt-dialog-english
+ask "press 2"
+wait "$program"
+
 echo "question after decryption"
 start "$docs/集計ツール(ZUB).EXE"
 ask "find 15000 暗号解除"
@@ -198,7 +182,8 @@ ask "find 15000 暗号解除"
 ask "settext 1000 $phrase"
 ask "settext 1001 $(in_docs 復元.dat)"
 ask "press 1"
-snap_x_window decrypt-progress 暗号解除中
+ask "find 15000 暗号解除中"
+snap decrypt-progress
 ask "msgbox 120000"
 ask "press 1"
 wait "$program"
@@ -218,7 +203,8 @@ ask "press 1"
 ask "gone 15000"
 ask "find 15000 暗号化 - zub"
 ask "press 1"
-snap_x_window encrypt-progress zub
+ask "find 15000 zub"
+snap encrypt-progress
 ask "msgbox 120000"
 snap sealed
 ask "press 1"

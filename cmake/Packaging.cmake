@@ -5,7 +5,7 @@
 #   share/man/man1/               zubseal.1.gz, zubopen.1.gz
 #   share/bash-completion/        completions for both programs
 #   share/doc/zub/                README.md (its links made to point here),
-#                                 format.md, performance.md, img/, copyright,
+#                                 format.md, performance.md, security.md, img/, copyright,
 #                                 changelog.gz
 # Both native programs or nothing: the sealer needs the Windows stub, and a
 # half installation (a manual page and completion of a missing program) only
@@ -72,6 +72,7 @@ foreach(program zubseal zubopen)
 endforeach()
 install(FILES "${zub_doc_dir}/README.md" "${zub_doc_dir}/copyright" "${zub_doc_dir}/changelog.gz"
   "${CMAKE_SOURCE_DIR}/docs/format.md" "${CMAKE_SOURCE_DIR}/docs/performance.md"
+  "${CMAKE_SOURCE_DIR}/docs/security.md"
   DESTINATION "${CMAKE_INSTALL_DOCDIR}")
 install(DIRECTORY "${CMAKE_SOURCE_DIR}/docs/img" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
 

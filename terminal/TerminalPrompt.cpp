@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "TerminalText.h"
+#include "TerminatingSignals.h"
 
 namespace zub {
 
@@ -39,19 +40,17 @@ bool ReadAnswer(FILE* tty, std::string& answer) {
     return c != EOF || !answer.empty();
 }
 
-// While echo is off, an interrupt must not leave the terminal silent: the
-// handler turns echo back on, then hands the signal to whoever handled it
-// before (the temporary-file clean-up) or to the default action.
-const int kInterrupts[] = {SIGINT, SIGTERM, SIGHUP};
+// While echo is off, a signal that ends the program must not leave the
+// terminal silent: the handler turns echo back on, then hands the signal to
+// whoever handled it before (the temporary-file clean-up) or to the default
+// action.
 int g_echoFd = -1;
 termios g_echoSaved;
-struct sigaction g_previous[3];
+struct sigaction g_previous[_NSIG];
 
 void RestoreEchoAndResignal(int signal) {
     tcsetattr(g_echoFd, TCSANOW, &g_echoSaved);
-    for (int i = 0; i < 3; ++i)
-        if (kInterrupts[i] == signal)
-            sigaction(signal, &g_previous[i], 0);
+    sigaction(signal, &g_previous[signal], 0);
     raise(signal);
 }
 
@@ -60,13 +59,13 @@ void GuardEcho(int fd, const termios& saved) {
     g_echoSaved = saved;
     struct sigaction action = {};
     action.sa_handler = RestoreEchoAndResignal;
-    for (int i = 0; i < 3; ++i)
-        sigaction(kInterrupts[i], &action, &g_previous[i]);
+    for (int s : TerminatingSignals())
+        sigaction(s, &action, &g_previous[s]);
 }
 
 void ReleaseEcho() {
-    for (int i = 0; i < 3; ++i)
-        sigaction(kInterrupts[i], &g_previous[i], 0);
+    for (int s : TerminatingSignals())
+        sigaction(s, &g_previous[s], 0);
 }
 
 }  // namespace

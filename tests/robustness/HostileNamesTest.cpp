@@ -190,10 +190,19 @@ TEST_F(HostileNames, OpenHandsOnlyDocumentsToTheDesktop) {
     }
 }
 
-// A program on a pseudo-terminal, as its controlling terminal: each answer is
-// typed once its prompt has appeared. Returns the exit status.
+// What is done at a prompt of a program on a terminal: an answer typed, or a
+// signal sent once echo is off (the program then asks for a secret).
+struct Step {
+    std::string prompt;
+    std::string answer;
+    int signal = 0;
+};
+
+// A program on a pseudo-terminal, as its controlling terminal: each step is
+// taken once its prompt has appeared. Returns the exit status; `echo` says
+// whether the terminal echoes again when the program has ended.
 int RunOnTerminal(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-                  const std::vector<std::pair<std::string, std::string>>& dialogue, std::string& transcript) {
+                  const std::vector<Step>& steps, std::string& transcript, bool* echo = nullptr) {
     int master = -1;
     pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
     if (pid == 0) {
@@ -208,19 +217,23 @@ int RunOnTerminal(const std::vector<std::string>& argv, const std::vector<std::s
     }
     size_t next = 0, consumed = 0;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    termios mode;
     while (std::chrono::steady_clock::now() < deadline) {
-        if (next < dialogue.size()) {
-            size_t at = transcript.find(dialogue[next].first, consumed);
-            if (at != std::string::npos) {
-                consumed = at + dialogue[next].first.size();
-                std::string typed = dialogue[next++].second + "\r";
-                if (write(master, typed.data(), typed.size()) != (ssize_t)typed.size())
-                    break;
-                continue;
+        size_t at = next < steps.size() ? transcript.find(steps[next].prompt, consumed) : std::string::npos;
+        if (at != std::string::npos && steps[next].signal) {
+            if (tcgetattr(master, &mode) == 0 && !(mode.c_lflag & ECHO)) {
+                kill(pid, steps[next++].signal);
+                consumed = at;
             }
+        } else if (at != std::string::npos) {
+            consumed = at + steps[next].prompt.size();
+            std::string typed = steps[next++].answer + "\r";
+            if (write(master, typed.data(), typed.size()) != (ssize_t)typed.size())
+                break;
+            continue;
         }
         pollfd p = {master, POLLIN, 0};
-        if (poll(&p, 1, 100) <= 0)
+        if (poll(&p, 1, 20) <= 0)
             continue;
         char buffer[4096];
         ssize_t n = read(master, buffer, sizeof buffer);
@@ -231,6 +244,8 @@ int RunOnTerminal(const std::vector<std::string>& argv, const std::vector<std::s
     kill(pid, SIGKILL);  // only if still there
     int status = 0;
     waitpid(pid, &status, 0);
+    if (echo)
+        *echo = tcgetattr(master, &mode) == 0 && (mode.c_lflag & ECHO);
     close(master);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
@@ -248,6 +263,22 @@ TEST_F(HostileNames, HomeFolderInTheSavePrompt) {
     ASSERT_TRUE(FileExists(dir / "home/restored.doc")) << transcript;
     EXPECT_EQ(content, ReadFileBytes(dir / "home/restored.doc"));
     EXPECT_FALSE(FileExists(dir / "~"));
+}
+
+// A signal that ends a program while it asks for the phrase, echo off, leaves
+// the terminal echoing again, whichever of the terminating signals it is.
+TEST_F(HostileNames, EchoComesBackWhenASignalEndsThePhraseQuestion) {
+    WriteSealed(dir / "sealed.exe", "report.doc", 0);
+    for (int signal : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGUSR1, SIGALRM}) {
+        std::string transcript;
+        bool echo = false;
+        Step quit;
+        quit.prompt = u8"パスワード文: ";
+        quit.signal = signal;
+        int status = RunOnTerminal({kOpener, dir / "sealed.exe"}, {}, {quit}, transcript, &echo);
+        EXPECT_EQ(128 + signal, status) << strsignal(signal) << ": " << transcript;
+        EXPECT_TRUE(echo) << strsignal(signal);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,43 @@
+// The program part of a sealed file: every byte before its payload, the
+// decrypting program that runs when the recipient starts the file. Whoever
+// swaps it for another program gets a file that looks the same, so the
+// native opener tells by its SHA-256 whether it is the stub of this build,
+// one of the released stubs (packaging/released-stubs.txt), or unknown.
+#pragma once
+
+#include <stdint.h>
+
+#include <string>
+
+namespace zub {
+
+enum ProgramOrigin {
+    kProgramOfThisBuild,  // the stub this build's zubseal writes
+    kProgramReleased,     // a stub of a released version, not this build's
+    kProgramUnknown,      // anything else: not a program zub wrote
+};
+
+struct ProgramPart {
+    std::string sha256;  // lower-case hex
+    ProgramOrigin origin = kProgramUnknown;
+    std::string release;  // the version that released it; empty when none did
+};
+
+// SHA-256 of the first `length` bytes of the open file `fd`. False when they
+// cannot all be read.
+bool HashProgramPart(int fd, uint64_t length, std::string& sha256);
+
+// Where a program part with this SHA-256 comes from, by the stubs this
+// program was built to know.
+ProgramPart IdentifyProgramPart(const std::string& sha256);
+
+// The same against given lists, for tests: this build's stub (empty when
+// none was built) and the released stubs as "VERSION SHA-256" lines.
+struct KnownStub {
+    const char* version;
+    const char* sha256;
+};
+ProgramPart IdentifyProgramPart(const std::string& sha256, const char* thisBuild, const KnownStub* released,
+                                size_t releasedCount);
+
+}  // namespace zub

@@ -11,7 +11,11 @@ namespace zub {
 
 WorkerThread::WorkerThread() : job_(nullptr), quit_(false), running_(false) {
     // The new thread inherits the signal mask in force when it is created.
+    // The signals of a fault stay open: they belong to the thread that
+    // faulted, and blocked they would end the process unreported.
     sigset_t blocked = TerminatingSignalSet(), previous;
+    for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS})
+        sigdelset(&blocked, fault);
     pthread_sigmask(SIG_BLOCK, &blocked, &previous);
     try {
         thread_ = std::thread(&WorkerThread::Loop, this);

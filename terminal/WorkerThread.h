@@ -3,8 +3,8 @@
 // writes the last one. Every read, write and message stays on the main
 // thread, in the order a single thread would have them.
 //
-// Terminating signals are blocked in the worker, so they reach the main
-// thread and its handlers. When no thread can be started, Start runs the job
+// Signals that end the process from outside are blocked in the worker, so
+// they reach the main thread and its handlers. When no thread can be started, Start runs the job
 // at once: slower, never different.
 #pragma once
 

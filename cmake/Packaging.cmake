@@ -4,7 +4,7 @@
 #   share/zub/                    zubseal.exe and the stub zubopen.exe
 #   share/man/man1/               zubseal.1.gz, zubopen.1.gz
 #   share/bash-completion/        completions for both programs
-#   share/doc/zub/                README.md (its links made to point here),
+#   share/doc/zub/                README.md, README.ja.md (links made to point here),
 #                                 format.md, performance.md, security.md, img/, copyright,
 #                                 changelog.gz
 # Both native programs or nothing: the sealer needs the Windows stub, and a
@@ -57,20 +57,24 @@ add_custom_command(OUTPUT "${zub_doc_dir}/copyright"
           "-DLICENSE=${CMAKE_SOURCE_DIR}/LICENSE" "-DOUT=${zub_doc_dir}/copyright" -P "${zub_docs_script}"
   DEPENDS "${CMAKE_SOURCE_DIR}/packaging/copyright.head" "${CMAKE_SOURCE_DIR}/LICENSE" "${zub_docs_script}"
   VERBATIM)
-add_custom_command(OUTPUT "${zub_doc_dir}/README.md"
-  COMMAND "${CMAKE_COMMAND}" -DKIND=readme "-DIN=${CMAKE_SOURCE_DIR}/README.md"
-          "-DOUT=${zub_doc_dir}/README.md" -P "${zub_docs_script}"
-  DEPENDS "${CMAKE_SOURCE_DIR}/README.md" "${zub_docs_script}"
-  VERBATIM)
+set(zub_readmes)
+foreach(readme README.md README.ja.md)
+  add_custom_command(OUTPUT "${zub_doc_dir}/${readme}"
+    COMMAND "${CMAKE_COMMAND}" -DKIND=readme "-DIN=${CMAKE_SOURCE_DIR}/${readme}"
+            "-DOUT=${zub_doc_dir}/${readme}" -P "${zub_docs_script}"
+    DEPENDS "${CMAKE_SOURCE_DIR}/${readme}" "${zub_docs_script}"
+    VERBATIM)
+  list(APPEND zub_readmes "${zub_doc_dir}/${readme}")
+endforeach()
 add_custom_target(zub_installed_docs ALL DEPENDS ${zub_man_pages} "${zub_doc_dir}/changelog.gz"
-  "${zub_doc_dir}/copyright" "${zub_doc_dir}/README.md")
+  "${zub_doc_dir}/copyright" ${zub_readmes})
 
 install(FILES ${zub_man_pages} DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
 foreach(program zubseal zubopen)
   install(FILES "${CMAKE_SOURCE_DIR}/completion/${program}.bash"
     DESTINATION "${CMAKE_INSTALL_DATADIR}/bash-completion/completions" RENAME ${program})
 endforeach()
-install(FILES "${zub_doc_dir}/README.md" "${zub_doc_dir}/copyright" "${zub_doc_dir}/changelog.gz"
+install(FILES ${zub_readmes} "${zub_doc_dir}/copyright" "${zub_doc_dir}/changelog.gz"
   "${CMAKE_SOURCE_DIR}/docs/format.md" "${CMAKE_SOURCE_DIR}/docs/performance.md"
   "${CMAKE_SOURCE_DIR}/docs/security.md"
   DESTINATION "${CMAKE_INSTALL_DOCDIR}")

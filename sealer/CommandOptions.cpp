@@ -40,7 +40,7 @@ bool TakeKeyword(const char*& text, const char* keyword) {
 
 }  // namespace
 
-void ApplyOption(const char* token, uint16_t& flags, const char** hint) {
+void ApplyOption(const char* token, uint16_t& flags, const char** hint, bool* strong) {
     const char* text = token;
     if (*text == '/' || *text == '-')
         ++text;
@@ -50,6 +50,8 @@ void ApplyOption(const char* token, uint16_t& flags, const char** hint) {
         SetBit(flags, kAskBeforeRun, IsOn(text));
     if (TakeKeyword(text, "HINT="))
         *hint = text;
+    if (strong && TakeKeyword(text, "STRONG="))
+        *strong = IsOn(text);
 }
 
 }  // namespace zub

@@ -11,7 +11,10 @@ namespace zub {
 // without regard to case. The keyword tests run one after the other, each on
 // the text left after the keyword matched before it. When "HINT=" matched,
 // *hint points at its value inside token (otherwise it is left alone).
-// Text matching no keyword changes nothing.
-void ApplyOption(const char* token, uint16_t& flags, const char** hint);
+// "STRONG=" comes last, by the same rules, and sets or clears *strong; a
+// front end that passes no strong (the native sealer, which has an option
+// of its own) does not know the keyword. Text matching no keyword changes
+// nothing.
+void ApplyOption(const char* token, uint16_t& flags, const char** hint, bool* strong = nullptr);
 
 }  // namespace zub

@@ -4,11 +4,12 @@
 
 #include "cipher/CipherEngine.h"
 #include "cipher/Trailer.h"
+#include "cipher/strong/StrongKey.h"
 #include "sealer/SealerLimits.h"
 
 namespace zub {
 
-EncryptDlgValues::EncryptDlgValues() : m_nAction(-1), m_bHintPrefix(TRUE) {}
+EncryptDlgValues::EncryptDlgValues() : m_nAction(-1), m_bHintPrefix(TRUE), m_bStrong(FALSE) {}
 
 EncryptDlgValues::~EncryptDlgValues() {
     WipeString(m_strPassword);
@@ -28,8 +29,13 @@ PhraseCheck CheckPhraseLength(int length) {
     return kPhraseAccepted;
 }
 
+bool StrongPhraseLongEnough(const char* phrase, int length) {
+    return length >= 0 && TrimmedPhraseLength((const uint8_t*)phrase, (uint32_t)length) >= kStrongMinPhrase;
+}
+
 FieldCheck CheckEncryptFields(const EncryptDlgValues& values, ReadAccessProbe probe) {
-    switch (CheckPhraseLength(values.m_strPassword.GetLength())) {
+    const MString& phrase = values.m_strPassword;
+    switch (CheckPhraseLength(phrase.GetLength())) {
         case kPhraseTooShort:
             return kFieldPasswordTooShort;
         case kPhraseTooLong:
@@ -37,6 +43,8 @@ FieldCheck CheckEncryptFields(const EncryptDlgValues& values, ReadAccessProbe pr
         case kPhraseAccepted:
             break;
     }
+    if (values.m_bStrong && !StrongPhraseLongEnough(phrase.GetText(), phrase.GetLength()))
+        return kFieldPasswordTooShort;
     if (values.m_strHint.GetLength() > kMaxHintLength)
         return kFieldHintTooLong;
     if (values.m_strFile.GetLength() == 0)

@@ -21,6 +21,7 @@ public:
     MString m_strHint;
     int m_nAction;       // index of the after-decryption choice; -1 for none
     BOOL m_bHintPrefix;  // lead the hint with the fixed prefix line
+    BOOL m_bStrong;      // seal in the strong format
 
     EncryptDlgValues(const EncryptDlgValues&) = delete;
     EncryptDlgValues& operator=(const EncryptDlgValues&) = delete;
@@ -31,6 +32,9 @@ void WipeString(MString& text);
 
 enum PhraseCheck { kPhraseAccepted, kPhraseTooShort, kPhraseTooLong };
 PhraseCheck CheckPhraseLength(int length);
+// The strong format's own rule on top: 8 bytes or more once the line breaks
+// at its end are removed, since the key is derived from what is left.
+bool StrongPhraseLongEnough(const char* phrase, int length);
 
 // The result of the dialog's checks; the first failing one wins.
 enum FieldCheck {
@@ -46,7 +50,8 @@ enum FieldCheck {
 // Returns 0 when path may be read, otherwise the error number (EACCES ...).
 typedef int (*ReadAccessProbe)(const char* path);
 
-// The checks in order: phrase length, hint length, a file given, the file
+// The checks in order: phrase length (for the strong format without its
+// trailing line breaks as well), hint length, a file given, the file
 // readable. probe runs only when everything before it passed.
 FieldCheck CheckEncryptFields(const EncryptDlgValues& values, ReadAccessProbe probe);
 

@@ -1,5 +1,8 @@
 #include "sealer/EncrypterApp.h"
 
+#include <string.h>
+
+#include "cipher/strong/StrongTrailer.h"
 #include "sealer/AppMessages.h"
 #include "sealer/CommandLine.h"
 #include "sealer/CommandOptions.h"
@@ -11,10 +14,16 @@
 #include "sealer/SealerStrings.h"
 #include "sealer/SecretMemory.h"
 #include "sealer/StoredText.h"
+#include "sealer/StrongChoice.h"
 
 namespace zub {
 
-CEncrypterApp::CEncrypterApp(CipherEngine& engine) : m_nRunResult(0), m_engine(engine) {}
+CEncrypterApp::CEncrypterApp(CipherEngine& engine)
+    : m_nRunResult(0),
+      m_bStrong(false),
+      m_nIterations(kStrongDefaultIterations),
+      m_engine(engine),
+      m_bPhraseFromCommandLine(false) {}
 
 CEncrypterApp::~CEncrypterApp() {
     for (int i = 0; i < m_args.GetCount(); ++i)
@@ -47,6 +56,7 @@ BOOL CEncrypterApp::InitInstance() {
     // what the user asked for: nothing is sealed, and no dialog asks.
     if (optionRefused)
         return FALSE;
+    RefuseShortStrongPhrase();
     if (DecideRunMode(m_engine.password) == kRunFromCommandLine)
         m_nRunResult = RunEncryption(FALSE);
     else if (RunDialog())
@@ -66,14 +76,14 @@ bool CEncrypterApp::ReadToken(int index) {
         if (!SetInputFile(token.GetText()))
             ReportFileNotFound(token.GetText());
     } else if (index == 1) {
-        AcceptPassword(token);
+        m_bPhraseFromCommandLine = AcceptPassword(token);
     } else {
         return ApplyOptionToken(token.GetText());
     }
     return true;
 }
 
-void CEncrypterApp::AcceptPassword(const MString& token) {
+bool CEncrypterApp::AcceptPassword(const MString& token) {
     PhraseCheck check = CheckPhraseLength(token.GetLength());
     if (check == kPhraseAccepted && token.GetLength() > kMaxOpenablePhrase)
         check = kPhraseTooLong;
@@ -87,23 +97,39 @@ void CEncrypterApp::AcceptPassword(const MString& token) {
                              kMaxOpenablePhrase / 2);
             break;
         case kPhraseAccepted:
-            SetStoredPassword(token.GetText());
-            break;
+            return SetStoredPassword(token.GetText());
     }
+    return false;
+}
+
+// "STRONG=" follows the phrase on the command line, so the strong format's
+// own rule is applied once every token is read. A phrase it refuses is
+// treated as a short one: message 107, and the dialog asks instead.
+void CEncrypterApp::RefuseShortStrongPhrase() {
+    const char* phrase = m_engine.password;
+    if (!m_bStrong || !m_bPhraseFromCommandLine || !phrase)
+        return;
+    int length = (int)strlen(phrase);
+    if (StrongPhraseLongEnough(phrase, length))
+        return;
+    ShowLimitMessage(IDS_PASSWORD_TOO_SHORT, kMbIconExclamation, kMinPhraseLength, kMinPhraseLength / 2);
+    SecureZero(m_engine.password, (uint32_t)length);
 }
 
 // A phrase without the form the decrypting program keys with is refused like
-// any other: no password is set.
-void CEncrypterApp::SetStoredPassword(const char* phrase) {
+// any other: no password is set. True when it was set.
+bool CEncrypterApp::SetStoredPassword(const char* phrase) {
     MString stored;
-    if (MakeStoredPhrase(phrase, stored))
+    bool made = MakeStoredPhrase(phrase, stored);
+    if (made)
         m_engine.SetPassword(stored.GetText());
     WipeString(stored);
+    return made;
 }
 
 bool CEncrypterApp::ApplyOptionToken(const char* token) {
     const char* hint = 0;
-    ApplyOption(token, m_engine.trailer.flags, &hint);
+    ApplyOption(token, m_engine.trailer.flags, &hint, StrongKeywordRead() ? &m_bStrong : nullptr);
     return !hint || StoreHint(hint, true);
 }
 
@@ -121,6 +147,7 @@ bool CEncrypterApp::StoreHint(const char* hint, bool withPrefix) {
         ShowLimitMessage(IDS_HINT_TOO_LONG, kMbIconExclamation, limit, limit / 2);
         return false;
     }
+    m_strHintText.Assign(text.GetText());
     return true;
 }
 
@@ -143,8 +170,10 @@ BOOL CEncrypterApp::RunDialog() {
     EncryptDlgValues values;
     values.m_strFile.Assign(m_strDir.GetText());
     values.m_strFile.Append(m_strName.GetText());
+    values.m_bStrong = m_bStrong;  // as the command line chose
     if (ShowEncryptDialog(values) != kIdOk)
         return FALSE;
+    m_bStrong = values.m_bStrong != FALSE;
     // The engine takes the values even when the file then fails to resolve;
     // no run follows in that case.
     BOOL resolved = SetInputFile(values.m_strFile.GetText());

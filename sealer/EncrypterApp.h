@@ -48,23 +48,34 @@ public:
     MString m_strOutput;
     // 1 once a sealed file was written; the native front end's exit status.
     int m_nRunResult;
+    // Seal in the strong format instead of the classic one, its key derived
+    // with this many iterations.
+    bool m_bStrong;
+    uint32_t m_nIterations;
 
 protected:
     const CommandEntry* GetCommandMap() const override;
 
 private:
     bool ReadToken(int index);
-    void AcceptPassword(const MString& token);
-    void SetStoredPassword(const char* phrase);
+    // True when the token became the engine's phrase.
+    bool AcceptPassword(const MString& token);
+    bool SetStoredPassword(const char* phrase);
     bool ApplyOptionToken(const char* token);
+    void RefuseShortStrongPhrase();
     // Prefixes the hint line (string 114) when asked and stores the block.
     bool StoreHint(const char* hint, bool withPrefix);
     bool ChooseOutputPath(MString& output);
     bool CheckSealedSize(const char* input);
     int WriteSealedFile(const char* input, const char* output, const StubImage& stub,
                         ProgressIndicator& progress);
+    int EncryptStrongFile(const char* input, const char* output, const char* name);
 
     CipherEngine& m_engine;
+    bool m_bPhraseFromCommandLine;
+    // The hint as stored, in clear: the strong format carries it so, while
+    // the engine keeps only the classic format's scrambled block.
+    MString m_strHintText;
 };
 
 }  // namespace zub

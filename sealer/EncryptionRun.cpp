@@ -2,6 +2,7 @@
 // written as stub image, encrypted chunks, hint block, name block, trailer.
 #include "cipher/SealedLayout.h"
 #include "framework/FileDialog.h"
+#include "platform/StrongCrypto.h"
 #include "sealer/AppMessages.h"
 #include "sealer/EncrypterApp.h"
 #include "sealer/FileAccess.h"
@@ -26,6 +27,11 @@ const int kInputFlags = ReadFully | DenyWrite | OpenRead;
 }  // namespace
 
 int CEncrypterApp::RunEncryption(BOOL showResult) {
+    // Told before any question about the output: nothing can be sealed.
+    if (m_bStrong && !platform::StrongCryptoAvailable()) {
+        AfxMessageBox(IDS_STRONG_UNAVAILABLE, kMbIconError);
+        return 0;
+    }
     MString output;
     if (!ChooseOutputPath(output))
         return 0;
@@ -66,6 +72,8 @@ bool CEncrypterApp::ChooseOutputPath(MString& output) {
 }
 
 int CEncrypterApp::EncryptFile(const char* input, const char* output, const char* name) {
+    if (m_bStrong)
+        return EncryptStrongFile(input, output, name);
     MFileTimes times;
     ProgressIndicator progress;
     if (!m_engine.PrepareKey())

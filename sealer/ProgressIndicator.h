@@ -16,6 +16,10 @@ public:
     void Show();
     // Called after each piece: bytes of the input done so far out of total.
     void Advance(uint64_t done, uint64_t total);
+    // Runs one long blocking step (a key derivation) to its end. On Windows
+    // it runs on a second thread while the window keeps drawing and
+    // answering the system, so the program never looks frozen.
+    void RunWhileShown(void (*step)(void* context), void* context);
     void Close();
 
     ProgressIndicator(const ProgressIndicator&) = delete;

@@ -24,7 +24,9 @@
       "コマンドラインの%d番目の引数が長すぎるため無視しました。\n%d文字(日本語%d文字)までです。")          \
     X(IDS_OUTPUT_NAME_TOO_LONG, 151, "ファイル名\n%1\nが長すぎるため、暗号ファイルの名前を作れません。")   \
     X(IDS_FILE_TOO_LARGE, 152,                                                                             \
-      "ファイル\n%s\nは大きすぎるため暗号化できません。\n2GB未満のファイルを指定してください。")
+      "ファイル\n%s\nは大きすぎるため暗号化できません。\n2GB未満のファイルを指定してください。")           \
+    X(IDS_STRONG_UNAVAILABLE, 153, "強力な暗号化 (AES-256) には Windows 7 以降が必要です。")               \
+    X(IDS_STRONG_FAILED, 154, "暗号化に失敗しました。")
 
 // The items of the after-decryption choice, in the order of their index.
 #define ZUB_ACTION_STRINGS(X)                                                     \

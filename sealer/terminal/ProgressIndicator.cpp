@@ -21,6 +21,11 @@ void ProgressIndicator::Advance(uint64_t done, uint64_t total) {
     static_cast<ProgressBar*>(m_window)->Update(done);
 }
 
+// A terminal has nothing to keep drawing meanwhile.
+void ProgressIndicator::RunWhileShown(void (*step)(void* context), void* context) {
+    step(context);
+}
+
 void ProgressIndicator::Close() {
     delete static_cast<ProgressBar*>(m_window);  // ends the bar's line
     m_window = 0;

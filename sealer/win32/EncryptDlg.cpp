@@ -30,6 +30,7 @@ void CEncryptDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Text(pDX, IDC_HINT, m_values.m_strHint);
     DDX_CBIndex(pDX, IDC_ACTION, m_values.m_nAction);
     DDX_Check(pDX, IDC_HINT_PREFIX, m_values.m_bHintPrefix);
+    DDX_Check(pDX, IDC_STRONG, m_values.m_bStrong);
 }
 
 BOOL CEncryptDlg::OnInitDialog() {

@@ -53,6 +53,45 @@ void ProgressIndicator::Advance(uint64_t, uint64_t) {
         DispatchMessageA(&message);
 }
 
+namespace {
+
+struct BlockingStep {
+    void (*step)(void* context);
+    void* context;
+};
+
+DWORD WINAPI RunStep(void* parameter) {
+    BlockingStep* blocking = (BlockingStep*)parameter;
+    blocking->step(blocking->context);
+    return 0;
+}
+
+}  // namespace
+
+// The main thread only waits and dispatches: the step shares nothing with
+// the window, and nothing dispatched here can start another run (see
+// Advance). Without a second thread the step runs here, as it would have.
+void ProgressIndicator::RunWhileShown(void (*step)(void* context), void* context) {
+    BlockingStep blocking = {step, context};
+    HANDLE thread = CreateThread(0, 0, RunStep, &blocking, 0, 0);
+    if (!thread) {
+        step(context);
+        return;
+    }
+    for (;;) {
+        DWORD woken = MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, QS_ALLINPUT);
+        if (woken != WAIT_OBJECT_0 + 1) {
+            if (woken != WAIT_OBJECT_0)  // waiting failed: the step still ends
+                WaitForSingleObject(thread, INFINITE);
+            break;
+        }
+        MSG message;
+        while (PeekMessageA(&message, 0, 0, 0, PM_REMOVE))
+            DispatchMessageA(&message);
+    }
+    CloseHandle(thread);
+}
+
 void ProgressIndicator::Close() {
     CProgressDlg* dialog = (CProgressDlg*)m_window;
     if (!dialog)

@@ -72,6 +72,61 @@ TEST(ApplyOption, FlagsAndHint) {
     }
 }
 
+struct StrongCase {
+    const char* token;
+    bool before;
+    bool after;
+    uint16_t flagsAfter;  // from kBoth
+    const char* hint;     // null: no hint
+};
+
+// "STRONG=" by the rules of the other keywords, tested after all three on
+// what they left of the token.
+const StrongCase kStrongCases[] = {
+    {"STRONG=ON", false, true, kBoth, nullptr},
+    {"-strong=on", false, true, kBoth, nullptr},
+    {"/Strong=Once", false, true, kBoth, nullptr},
+    {"STRONG=OFF", true, false, kBoth, nullptr},
+    {"STRONG=", true, false, kBoth, nullptr},
+    {"STRONG=O", true, false, kBoth, nullptr},
+    {"STRONG", true, true, kBoth, nullptr},
+    {"STRONGER=ON", false, false, kBoth, nullptr},
+    {"EXEC=STRONG=ON", false, true, kAsk, nullptr},
+    {"EXEC=ONSTRONG=ON", false, false, kBoth, nullptr},
+    {"HINT=STRONG=ON", false, true, kBoth, "STRONG=ON"},
+    {"EXEC=OFFSTRONG=ON", false, false, kAsk, nullptr},
+    {"STRONG=ONEXEC=OFF", false, true, kBoth, nullptr},
+};
+
+TEST(ApplyOption, StrongKeyword) {
+    for (const StrongCase& c : kStrongCases) {
+        SCOPED_TRACE(c.token);
+        uint16_t flags = kBoth;
+        const char* hint = nullptr;
+        bool strong = c.before;
+        ApplyOption(c.token, flags, &hint, &strong);
+        EXPECT_EQ(c.after, strong);
+        EXPECT_EQ(c.flagsAfter, flags);
+        if (c.hint) {
+            ASSERT_NE(nullptr, hint);
+            EXPECT_STREQ(c.hint, hint);
+        } else {
+            EXPECT_EQ(nullptr, hint);
+        }
+    }
+}
+
+// A front end without the keyword (the native sealer) ignores it as any
+// unknown text.
+TEST(ApplyOption, StrongKeywordUnknownWithoutItsTarget) {
+    uint16_t flags = kBoth;
+    const char* hint = nullptr;
+    ApplyOption("STRONG=ON", flags, &hint);
+    ApplyOption("EXEC=STRONG=ON", flags, &hint, nullptr);
+    EXPECT_EQ(kAsk, flags);
+    EXPECT_EQ(nullptr, hint);
+}
+
 TEST(ApplyOption, RepeatedOptionsLastOneWins) {
     uint16_t flags = kBoth;
     const char* hint = nullptr;

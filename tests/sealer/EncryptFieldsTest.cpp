@@ -68,6 +68,48 @@ TEST(CheckEncryptFields, FourLineBreaksPassTheLengthCheck) {
     EXPECT_EQ(kFieldsValid, CheckEncryptFields(values, FakeProbe));
 }
 
+struct StrongPhraseCase {
+    const char* phrase;
+    bool strong;
+    FieldCheck expected;
+};
+
+// The strong format takes 8 bytes or more once the line breaks at the end
+// are removed; the classic format counts them, as its dialog always did.
+const StrongPhraseCase kStrongPhraseCases[] = {
+    {"abcdefgh", true, kFieldsValid},
+    {"abcdefgh\r\n", true, kFieldsValid},
+    {"abcdefg\r\n", true, kFieldPasswordTooShort},
+    {"abcdefg\r\n", false, kFieldsValid},
+    {"\r\n\r\n\r\n\r\n", true, kFieldPasswordTooShort},
+    {"\r\nabcdefg", true, kFieldsValid},  // only the end is trimmed
+    {"abc\r\nde\r\n\r\n", true, kFieldPasswordTooShort},
+    {"\x88\xc3\x8d\x86\x95\xb6\x82\xc5", true, kFieldsValid},  // four Japanese characters
+    {"abcdefg", true, kFieldPasswordTooShort},
+};
+
+TEST(CheckEncryptFields, StrongPhraseWithoutTrailingLineBreaks) {
+    for (const StrongPhraseCase& c : kStrongPhraseCases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.phrase)) + (c.strong ? " strong" : " classic"));
+        EncryptDlgValues values;
+        values.m_strPassword.Assign(c.phrase);
+        values.m_strFile.Assign("a.txt");
+        values.m_bStrong = c.strong;
+        probeResult = 0;
+        EXPECT_EQ(c.expected, CheckEncryptFields(values, FakeProbe));
+    }
+}
+
+// The strong rule is the phrase check: it comes before the hint's.
+TEST(CheckEncryptFields, StrongPhraseBeforeLongHint) {
+    EncryptDlgValues values;
+    values.m_strPassword.Assign("abcdefg\n\n");
+    values.m_strHint.Assign(std::string(5000, 'h').c_str());
+    values.m_strFile.Assign("a.txt");
+    values.m_bStrong = TRUE;
+    EXPECT_EQ(kFieldPasswordTooShort, CheckEncryptFields(values, FakeProbe));
+}
+
 TEST(CheckPhraseLength, Boundaries) {
     struct {
         int length;
@@ -106,6 +148,7 @@ TEST(EncryptDlgValues, StartsAsTheDialogExpects) {
     EncryptDlgValues values;
     EXPECT_EQ(-1, values.m_nAction);
     EXPECT_EQ(TRUE, values.m_bHintPrefix);
+    EXPECT_EQ(FALSE, values.m_bStrong);  // the classic format unless asked
     EXPECT_EQ(0, values.m_strPassword.GetLength());
 }
 

@@ -20,6 +20,10 @@
 //   select <id> <index>  select an item of a combo box (posted notification)
 //   click <id>           click a control itself, as a check box wants (posted)
 //   syscommand <cmd>     choose a system menu command of the current window (posted)
+//   checked <id>         state of a check box: "ok 0" or "ok 1"
+//   tabnext <id>         the control the Tab key goes to from this one: "ok <id>"
+//   answers <ms>         whether the current window answers a message within the
+//                        time: "ok", or "timeout" while its thread is busy
 //   quit
 //
 // Texts use the escapes \n \r \t \\. Failures answer "error ..." or
@@ -64,6 +68,14 @@ std::wstring WindowText(HWND window) {
     if (!SendMessageTimeoutW(window, WM_GETTEXT, 65536, (LPARAM)buffer, SMTO_ABORTIFHUNG, 5000, &n))
         return std::wstring();
     return std::wstring(buffer, n);
+}
+
+// A top-level window's title as the system keeps it, without a message to
+// the window: finding a window whose thread is busy must not wait for it.
+std::wstring TitleOf(HWND window) {
+    wchar_t buffer[1024];
+    int n = GetWindowTextW(window, buffer, 1024);
+    return std::wstring(buffer, n > 0 ? n : 0);
 }
 
 std::wstring ClassOf(HWND window) {
@@ -115,7 +127,7 @@ HWND WaitFor(DWORD milliseconds, Test test) {
 
 std::string Find(DWORD ms, const std::string& title) {
     std::wstring wanted = FromUtf8(title);
-    HWND found = WaitFor(ms, [&](HWND w) { return WindowText(w) == wanted; });
+    HWND found = WaitFor(ms, [&](HWND w) { return TitleOf(w) == wanted; });
     if (!found)
         return "timeout";
     current = found;
@@ -233,6 +245,30 @@ std::string SystemCommand(int command) {
     return "ok";
 }
 
+std::string Checked(int id) {
+    HWND control = Control(id);
+    if (!control)
+        return "error no control " + std::to_string(id);
+    return SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED ? "ok 1" : "ok 0";
+}
+
+std::string TabNext(int id) {
+    HWND control = Control(id);
+    if (!control)
+        return "error no control " + std::to_string(id);
+    HWND next = GetNextDlgTabItem(current, control, FALSE);
+    return next ? "ok " + std::to_string(GetDlgCtrlID(next)) : "error no tab stop";
+}
+
+std::string Answers(int milliseconds) {
+    if (!current || !IsWindow(current))
+        return "error no window";
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutW(current, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, (UINT)milliseconds, &result))
+        return IsWindow(current) ? "timeout" : "error no window";
+    return "ok";
+}
+
 std::string Windows() {
     std::string list;
     for (HWND window : TopLevelWindows())
@@ -296,6 +332,12 @@ std::string Run(const std::string& line) {
         return Click(number);
     if (verb == "syscommand")
         return SystemCommand(number);
+    if (verb == "checked")
+        return Checked(number);
+    if (verb == "tabnext")
+        return TabNext(number);
+    if (verb == "answers")
+        return Answers(number);
     return "error unknown command " + verb;
 }
 

@@ -2,8 +2,12 @@
 
 #include <string.h>
 
+#include <algorithm>
+
 #include "cipher/CipherEngine.h"
 #include "cipher/SealedLayout.h"
+#include "cipher/strong/SealedFormat.h"
+#include "cipher/strong/StrongReader.h"
 
 namespace zubtest {
 
@@ -36,10 +40,40 @@ static std::optional<Bytes> Decrypt(const Bytes& file, size_t payloadStart, uint
     return content;
 }
 
+static std::optional<Bytes> OpenStrongPieces(const Bytes& file, zub::StrongReader& reader) {
+    Bytes content, piece(zub::kStrongSealedPiece);
+    for (uint64_t i = 0; i < reader.PieceCount(); ++i) {
+        if (reader.OpenPiece(i, &file[reader.PieceOffset(i)], piece.data()) != zub::kStrongOk)
+            return std::nullopt;
+        content.insert(content.end(), piece.begin(), piece.begin() + reader.PiecePlainLength(i));
+    }
+    return content;
+}
+
+static SealedContents ReadStrong(const Bytes& file, const std::string& phrase) {
+    SealedContents sealed;
+    zub::StrongReader reader;
+    if (reader.Load(&file[file.size() - zub::kStrongTrailerSize], file.size()) != zub::kStrongOk)
+        return sealed;
+    memcpy(reader.TailSpace(), &file[reader.TailOffset()], reader.TailLength());
+    sealed.strong = reader.Trailer();
+    sealed.name.assign((const char*)reader.Name(), reader.NameLength());
+    if (reader.HintLength())
+        sealed.hint = std::string((const char*)reader.Hint(), reader.HintLength());
+    sealed.stub.assign(file.begin(), file.begin() + (long)reader.PieceOffset(0));
+    if (reader.Unlock((const uint8_t*)phrase.data(), (uint32_t)phrase.size()) == zub::kStrongOk)
+        sealed.content = OpenStrongPieces(file, reader);
+    sealed.valid = true;
+    return sealed;
+}
+
 SealedContents ReadSealed(const Bytes& file, const std::string& phrase) {
     SealedContents sealed;
     if (file.size() < zub::kTrailerSize)
         return sealed;
+    const uint32_t tail = (uint32_t)std::min<size_t>(file.size(), zub::kStrongTrailerSize);
+    if (zub::IdentifySealedFormat(&file[file.size() - tail], tail) == zub::kSealedFormatStrong)
+        return ReadStrong(file, phrase);
     zub::LoadTrailer(&file[file.size() - zub::kTrailerSize], sealed.trailer);
     const zub::Trailer& t = sealed.trailer;
     if (t.magic != zub::kTrailerMagic || t.nameLength == 0 || !zub::PayloadRegionValid(t, file.size()))

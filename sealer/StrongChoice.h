@@ -1,0 +1,11 @@
+// How the user chooses the strong format differs by front end: zubseal.exe
+// reads "STRONG=" on its command line (and offers a check box), off by
+// default; the native sealer has options of its own.
+#pragma once
+
+namespace zub {
+
+// Whether the command line's "STRONG=" keyword is read.
+bool StrongKeywordRead();
+
+}  // namespace zub

@@ -1,0 +1,9 @@
+#include "sealer/StrongChoice.h"
+
+namespace zub {
+
+bool StrongKeywordRead() {
+    return true;
+}
+
+}  // namespace zub

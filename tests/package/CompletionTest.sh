@@ -8,9 +8,6 @@
 # included. The options offered are held to what the programs' --help lists.
 #   CompletionTest.sh <zubseal> <zubopen> <completion folder>
 set -euo pipefail
-here=$(dirname "$0")
-# shellcheck source-path=SCRIPTDIR source=HelpOptions.sh
-. "$here/HelpOptions.sh"
 zubseal=$(realpath "$1") zubopen=$(realpath "$2") completions=$(realpath "$3")
 failures=0
 fail() {
@@ -82,11 +79,15 @@ received() {  # typed
     tr -d '\r' | grep -a -o 'WORDS:.*' | grep -a -E '^WORDS:(<.*>)?$' | sed 's/^WORDS://' || true
 }
 
-help_offers() {  # program, "options" or "keywords": what --help lists, one a line
+# What --help lists, one a line: "options", every short and long form of
+# its option lines ("  -o, --out PATH", "      --name NAME", "  --"), or
+# "keywords" ("  EXEC=ON|OFF" as EXEC=).
+help_offers() {  # program, "options" or "keywords"
   if [[ $2 == options ]]; then
-    help_options "$1" | grep '^-'
+    "$1" --help | grep -E '^ +-' | sed -E 's/^ +//; s/  .*//' | grep -o -E '(^|[ ,])--?[A-Za-z-]*' |
+      tr -d ' ,'
   else
-    help_options "$1" | grep '=$'
+    "$1" --help | sed -n -E 's/^ +([A-Z]+=).*/\1/p'
   fi
 }
 for ((i = 0; i < ${#cases[@]}; i += 2)); do

@@ -43,6 +43,12 @@ int AfxMessageBox(const char* text, UINT type);
 // The same for a string-table text.
 int AfxMessageBox(UINT textId, UINT type);
 
+// Reports a failed file operation: the message of its exception, with the
+// error icon. A front end that can say more (the operation, the file and the
+// system's reason, in the user's language) does so; the message's form is
+// "<operation> Error : <file>", the operation one of FileCause's.
+void AfxReportFileError(const char* message, int cause, int systemError);
+
 // Loads a string-table text; false, and text empty, when the id has none.
 bool AfxLoadString(UINT textId, MString& text);
 

@@ -2,19 +2,17 @@
 // checks, name and hint blocks, then one decryption run over every chunk
 // with the phrase the seed files were sealed with. Besides the sanitizers it
 // checks what the opener promises: a stored name never leads out of the
-// sealed file's folder, a failed run leaves nothing, a successful one leaves
-// exactly the restored file.
-#include <dirent.h>
+// sealed file's folder, nothing is handed over before a piece has passed
+// its check (a wrong phrase hands over nothing), and never more than the
+// payload holds.
 #include <stdio.h>
 #include <stdlib.h>
-#include <string.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
 
-#include "opener/terminal/SealedFileOpener.h"
+#include "opener/terminal/SealedFileReader.h"
 #include "terminal/Cp932Text.h"
 
 using namespace zub;
@@ -28,49 +26,27 @@ const char kPhrase[] = "correct horse";
     abort();
 }
 
-// The input as a file the reader can open by name, and a folder to restore
-// into; both last as long as the process.
-struct Scratch {
-    Scratch() {
-        sealed = memfd_create("sealed", 0);
-        const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-        folder = std::string(base) + "/zub-fuzz-XXXXXX";
-        if (sealed < 0 || !mkdtemp(&folder[0]))
-            Broken("no scratch space");
-        sealedPath = "/proc/self/fd/" + std::to_string(sealed);
-        target = folder + "/restored";
-    }
-    ~Scratch() {
-        unlink(target.c_str());
-        rmdir(folder.c_str());
-    }
-    void Hold(const uint8_t* data, size_t size) {
-        if (ftruncate(sealed, 0) != 0 || (size && pwrite(sealed, data, size, 0) != (ssize_t)size))
-            Broken("cannot hold the input");
-    }
-    int FilesLeft() const {
-        int n = 0;
-        if (DIR* d = opendir(folder.c_str())) {
-            while (dirent* e = readdir(d))
-                if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0)
-                    ++n;
-            closedir(d);
-        }
-        return n;
-    }
-    int sealed;
-    std::string folder, sealedPath, target;
-};
-
-Scratch& TheScratch() {
-    static Scratch scratch;
-    return scratch;
+// The input as a file the reader can read; it lasts as long as the process.
+int TheSealedFile() {
+    static int sealed = memfd_create("sealed", 0);
+    if (sealed < 0)
+        Broken("no scratch space");
+    return sealed;
 }
+
+class CountingOutput : public PlainOutput {
+public:
+    bool Put(const uint8_t*, uint64_t size, std::string&) override {
+        handed += size;
+        return true;
+    }
+    uint64_t handed = 0;
+};
 
 // The restored file lands beside the sealed file under the stored name: the
 // name must be one plain file name once it is UTF-8.
-void CheckStoredName(const SealedFileOpener& opener) {
-    std::string name = Cp932ToUtf8(opener.StoredName());
+void CheckStoredName(const SealedFileInfo& info) {
+    std::string name = Cp932ToUtf8(info.name);
     if (name.find('/') != std::string::npos)
         Broken("stored name holds a folder separator");
     if (name == "." || name == "..")
@@ -80,26 +56,21 @@ void CheckStoredName(const SealedFileOpener& opener) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Scratch& scratch = TheScratch();
-    scratch.Hold(data, size);
-    SealedFileOpener opener;
+    int sealed = TheSealedFile();
+    if (ftruncate(sealed, 0) != 0 || (size && pwrite(sealed, data, size, 0) != (ssize_t)size))
+        Broken("cannot hold the input");
     Failure failure;
-    if (!opener.Startup(scratch.sealedPath, failure))
+    std::unique_ptr<SealedFileReader> reader = OpenSealedFile(sealed, size, "fuzz", failure);
+    if (!reader)
         return 0;
-    CheckStoredName(opener);
-    Cp932ToUtf8(opener.Hint() ? opener.Hint() : "");
-    strcpy(opener.password, kPhrase);
-    opener.SetPassword(0);
-    if (!opener.Restore(scratch.target, failure)) {
-        if (scratch.FilesLeft() != 0)
-            Broken("a failed run left a file behind");
-        return 0;
-    }
-    struct stat st;
-    if (scratch.FilesLeft() != 1 || stat(scratch.target.c_str(), &st) != 0)
-        Broken("a successful run left other than the restored file");
-    if ((uint64_t)st.st_size > opener.trailer.payloadLength)
+    CheckStoredName(reader->Info());
+    Cp932ToUtf8(reader->Info().hint.value_or(""));
+    reader->SetPhrase(kPhrase);
+    CountingOutput output;
+    bool restored = reader->Restore(output, failure);
+    if (!restored && failure.status == kExitWrongPhrase && output.handed != 0)
+        Broken("a wrong phrase handed content over");
+    if (output.handed > reader->Info().payloadLength)
         Broken("more restored than the payload holds");
-    unlink(scratch.target.c_str());
     return 0;
 }

@@ -6,7 +6,7 @@
 
 #include <stdint.h>
 
-#include "Cp932.h"
+#include "support/Cp932.h"
 
 namespace zub {
 

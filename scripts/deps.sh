@@ -5,7 +5,7 @@
 set -euo pipefail
 
 declare -A groups=(
-  [native]="cmake make g++ clang-format libgtest-dev libbenchmark-dev nlohmann-json3-dev libssl-dev time python3-cryptography"
+  [native]="cmake make g++ clang-format libgtest-dev libbenchmark-dev nlohmann-json3-dev libssl-dev time python3-cryptography gettext python3 locales"
   [win]="g++-mingw-w64-i686 binutils-mingw-w64-i686"
   [wine]="wine wine32:i386 wine64 xvfb fonts-ipafont-gothic locales x11-utils imagemagick"
   [fuzz]="clang libclang-rt-14-dev"
@@ -39,8 +39,9 @@ fi
 
 # Wine takes its ANSI code page and interface language from the locale:
 # ja_JP.UTF-8 makes them 932 and Japanese; the tests of other users' Windows
-# run under en_US.UTF-8 (1252, English).
-if [[ " $* " == *" wine "* ]]; then
+# run under en_US.UTF-8 (1252, English). The native tools' tests check their
+# Japanese messages under ja_JP.UTF-8.
+if [[ " $* " == *" wine "* || " $* " == *" native "* ]]; then
   generate=
   for wanted in ja_JP en_US; do
     if ! locale -a 2>/dev/null | grep -qi "^$wanted\.utf-\?8$"; then

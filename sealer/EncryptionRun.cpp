@@ -59,7 +59,7 @@ bool CEncrypterApp::ChooseOutputPath(MString& output) {
         output.Assign(m_strDir.GetText());
         output.Append(name);
     }
-    if (AccessFile(output.GetText(), 0) != 0)
+    if (!EntryExists(output.GetText()))
         return true;
     if (ShowMessageWith(IDS_CONFIRM_OVERWRITE, kMbYesNo | kMbIconExclamation, output.GetText()) == kIdYes)
         return true;
@@ -134,7 +134,7 @@ int CEncrypterApp::WriteSealedFile(const char* input, const char* output, const 
         out.Commit();  // the output first, then the input is closed
         return 1;
     } catch (VMFileException* e) {
-        AfxMessageBox(e->message ? e->message : "", kMbIconError);
+        AfxReportFileError(e->message ? e->message : "", e->cause, e->systemError);
         delete e;
         return 0;
     }

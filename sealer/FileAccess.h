@@ -24,6 +24,10 @@ bool QueryFileSize(const char* path, uint64_t& size);
 // otherwise.
 bool CreateFileBeside(const char* target, MString& path, MString& reason);
 
+// Whether anything is at path that a new file there would replace: a file,
+// a folder, or a symbolic link, even one that leads nowhere.
+bool EntryExists(const char* path);
+
 // Moves the complete file source to target, replacing a file there. False,
 // and both left as they were, when that is not possible.
 bool MoveIntoPlace(const char* source, const char* target);

@@ -1,5 +1,7 @@
 #include "sealer/SealedOutput.h"
 
+#include <errno.h>
+
 #include "sealer/FileAccess.h"
 #include "support/VMException.h"
 
@@ -31,14 +33,15 @@ SealedOutput::~SealedOutput() {
 
 void SealedOutput::Open() {
     CheckTargetReplaceable();
-    MString reason;
+    MString reason;  // the system's words, which the exception carries as its error number
     if (!CreateFileBeside(m_target.GetText(), m_temporary, reason))
-        Fail(CauseOpen, reason.GetText());
+        Fail(CauseOpen, errno);
     try {
         m_stream.Open(m_temporary.GetText(), kCreateFlags);
     } catch (VMFileException* e) {
+        int error = e->systemError;
         delete e;
-        Fail(CauseOpen);
+        Fail(CauseOpen, error);
     }
 }
 
@@ -54,28 +57,27 @@ void SealedOutput::Write(const void* bytes, int size) {
         m_stream.Write(bytes, size);
         m_written += (uint64_t)size;
     } catch (VMFileException* e) {
+        int error = e->systemError;
         delete e;
-        Fail(CauseWrite);
+        Fail(CauseWrite, error);
     }
 }
 
 void SealedOutput::Commit() {
     uint64_t size = 0;
-    if (!m_stream.Close() || !QueryFileSize(m_temporary.GetText(), size) || size != m_written)
-        Fail(CauseWrite);
+    if (!m_stream.Close() || !QueryFileSize(m_temporary.GetText(), size))
+        Fail(CauseWrite, errno);
+    if (size != m_written)
+        Fail(CauseWrite, 0);
     if (!MoveIntoPlace(m_temporary.GetText(), m_target.GetText()))
-        Fail(CauseWrite);
+        Fail(CauseWrite, errno);
     m_committed = true;
 }
 
-void SealedOutput::Fail(int cause, const char* reason) {
+void SealedOutput::Fail(int cause, int error) {
     MString text;
     text.Format("%s Error : %s", OperationWord(cause), m_target.GetText());
-    if (reason && *reason) {
-        text.Append(": ");
-        text.Append(reason);
-    }
-    throw new VMFileException(cause, m_stream.serial, text.GetText());
+    throw new VMFileException(cause, m_stream.serial, text.GetText(), error);
 }
 
 }  // namespace zub

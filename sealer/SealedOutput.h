@@ -36,9 +36,8 @@ public:
 
 private:
     void CheckTargetReplaceable();
-    // reason: the system's words for the failure, added after the target
-    // where the platform gives them.
-    [[noreturn]] void Fail(int cause, const char* reason = nullptr);
+    // error: the C library's error number, 0 when the system reported none.
+    [[noreturn]] void Fail(int cause, int error);
 
     MString m_target;
     MString m_temporary;

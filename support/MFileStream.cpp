@@ -32,7 +32,7 @@ int MFileStream::Open(const char* name, int flags) {
     if (!file && (flags & OpenCreate) && (flags & OpenKeepExisting))
         file = OpenWith(flags & ~OpenKeepExisting);
     if (!file)
-        RaiseNamed(CauseOpen);
+        RaiseNamed(CauseOpen, errno);
     return 1;
 }
 
@@ -52,8 +52,10 @@ int MFileStream::Read(void* buffer, int size, int reserved) {
     int n = (int)fread(buffer, 1, (size_t)size, file);
     if (n >= size)
         return n;
-    if (ferror(file) || (openFlags & ReadFully))
-        RaiseNamed(CauseRead);
+    if (ferror(file))
+        RaiseNamed(CauseRead, errno);
+    if (openFlags & ReadFully)
+        RaiseNamed(CauseRead, 0);  // the file ended early: no system error
     return n;
 }
 
@@ -63,7 +65,7 @@ int MFileStream::Write(const void* buffer, int size) {
         size = 0;
     int n = (int)fwrite(buffer, 1, (size_t)size, file);
     if (n < size)
-        RaiseNamed(CauseWrite);
+        RaiseNamed(CauseWrite, errno);
     return n;
 }
 
@@ -73,7 +75,7 @@ int MFileStream::Seek(int offset, int origin) {
     if (origin < 0 || origin > 2)
         return 0;
     if (fseek(file, offset, whence[origin]) != 0)
-        RaiseNamed(CauseSeek);
+        RaiseNamed(CauseSeek, errno);
     return 1;
 }
 
@@ -89,7 +91,7 @@ int MFileStream::GetPosition() {
         error = EOVERFLOW;
     errorText.Format("%s Error (%s): %s", OperationWord(CauseGetPosition), strerror(error),
                      fileName.GetText());
-    Raise(CauseGetPosition);
+    Raise(CauseGetPosition, error);
 }
 
 int MFileStream::GetLength() {
@@ -109,16 +111,16 @@ void MFileStream::RequireOpen(int cause) {
     if (file)
         return;
     errorText.Format("%s Error.", OperationWord(cause));
-    Raise(cause);
+    Raise(cause, EBADF);
 }
 
-void MFileStream::RaiseNamed(int cause) {
+void MFileStream::RaiseNamed(int cause, int error) {
     errorText.Format("%s Error : %s", OperationWord(cause), fileName.GetText());
-    Raise(cause);
+    Raise(cause, error);
 }
 
-void MFileStream::Raise(int cause) {
-    throw new VMFileException(cause, serial, errorText.GetText());
+void MFileStream::Raise(int cause, int error) {
+    throw new VMFileException(cause, serial, errorText.GetText(), error);
 }
 
 }  // namespace zub

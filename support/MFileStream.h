@@ -43,8 +43,9 @@ public:
 private:
     FILE* OpenWith(int flags);
     void RequireOpen(int cause);
-    [[noreturn]] void RaiseNamed(int cause);
-    [[noreturn]] void Raise(int cause);
+    // error: the C library's error number, 0 when the system reported none.
+    [[noreturn]] void RaiseNamed(int cause, int error);
+    [[noreturn]] void Raise(int cause, int error);
 
     FILE* file;
     int openFlags;

@@ -15,15 +15,19 @@ static char* CopyText(const char* text) {
     return copy;
 }
 
-VMException::VMException(int cause, int streamSerial, const char* text)
-    : message(CopyText(text)), cause(cause), streamSerial(streamSerial), classTag(1) {}
+VMException::VMException(int cause, int streamSerial, const char* text, int systemError)
+    : message(CopyText(text)),
+      cause(cause),
+      streamSerial(streamSerial),
+      classTag(1),
+      systemError(systemError) {}
 
 VMException::~VMException() {
     free(message);
 }
 
-VMFileException::VMFileException(int cause, int streamSerial, const char* text)
-    : VMException(cause, streamSerial, text) {
+VMFileException::VMFileException(int cause, int streamSerial, const char* text, int systemError)
+    : VMException(cause, streamSerial, text, systemError) {
     classTag = 3;
 }
 

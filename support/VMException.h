@@ -16,13 +16,18 @@ enum FileCause {
 class VMException {
 public:
     // Keeps a copy of text; message stays null when text is null.
-    VMException(int cause, int streamSerial, const char* text);
+    // systemError: the C library's error number of the failure, 0 for one
+    // the system did not report (a file shorter than expected).
+    VMException(int cause, int streamSerial, const char* text, int systemError = 0);
     virtual ~VMException();
 
     char* message;
     int cause;
     int streamSerial;
     int classTag;
+    // Not shown by the Windows program, whose messages are fixed; the native
+    // one names the system's reason with it.
+    int systemError;
 
     VMException(const VMException&) = delete;
     VMException& operator=(const VMException&) = delete;
@@ -30,7 +35,7 @@ public:
 
 class VMFileException : public VMException {
 public:
-    VMFileException(int cause, int streamSerial, const char* text);
+    VMFileException(int cause, int streamSerial, const char* text, int systemError = 0);
 };
 
 }  // namespace zub

@@ -3,7 +3,7 @@
 #include <errno.h>
 #include <iconv.h>
 
-#include "opener/Cp932.h"
+#include "support/Cp932.h"
 
 namespace zub {
 
@@ -66,7 +66,7 @@ size_t AsciiCharacters(const std::string& cp932) {
     size_t count = 0;
     for (size_t i = 0; i < cp932.size(); ++i) {
         unsigned char b = (unsigned char)cp932[i];
-        if ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC))
+        if (IsCp932LeadByte(b))
             ++i;
         else if (b < 0x80)
             ++count;

@@ -6,18 +6,26 @@
 
 #include <algorithm>
 
+#include "Translation.h"
+
 namespace zub {
 
 // Far above the longest phrase (4096 bytes) in any encoding; anything
 // larger is not a password file.
 static const size_t kMaxPasswordFile = 64 * 1024;
 
-bool ReadPasswordFile(const std::string& path, std::string& phrase, std::string& error) {
+void DropTrailingLineBreaks(std::string& phrase) {
+    while (!phrase.empty() && (phrase.back() == '\n' || phrase.back() == '\r'))
+        phrase.pop_back();
+}
+
+PasswordFileResult ReadPasswordFile(const std::string& path, std::string& phrase, std::string& error) {
     bool useStdin = path == "-";
+    std::string shown = useStdin ? _("standard input") : path;
     FILE* f = useStdin ? stdin : fopen(path.c_str(), "rb");
     if (!f) {
-        error = path + ": " + strerror(errno);
-        return false;
+        error = shown + ": " + strerror(errno);
+        return kPasswordUnreadable;
     }
     // No copy of the phrase may stay behind: no buffer of the C library, and
     // strings that never grow (a larger string leaves the old one in the heap).
@@ -31,28 +39,33 @@ bool ReadPasswordFile(const std::string& path, std::string& phrase, std::string&
     volatile char* wipe = buffer;  // a store the compiler may not drop
     for (size_t i = 0; i < sizeof buffer; ++i)
         wipe[i] = 0;
-    bool failed = ferror(f) != 0;
+    int readError = ferror(f) ? errno : 0;
     if (!useStdin)
         fclose(f);
-    if (failed) {
-        error = path + ": read error";
-        return false;
+    PasswordFileResult result = kPasswordRead;
+    if (readError) {
+        error = shown + ": " + strerror(readError);
+        result = kPasswordUnreadable;
+    } else if (raw.size() > kMaxPasswordFile) {
+        error = shown + ": " + _("too large for a password file");
+        result = kPasswordUnreadable;
+    } else if (raw.find('\0') != std::string::npos) {
+        // A phrase cut at the NUL would key with less than the user wrote.
+        error = shown + ": " + _("the password file holds a NUL byte");
+        result = kPasswordInvalid;
     }
-    if (raw.size() > kMaxPasswordFile) {
-        error = path + ": too large for a password file";
-        return false;
-    }
-    while (!raw.empty() && (raw.back() == '\n' || raw.back() == '\r'))
-        raw.pop_back();
-    phrase.clear();
-    phrase.reserve(2 * raw.size());
-    for (size_t i = 0; i < raw.size(); ++i) {
-        if (raw[i] == '\n' && (i == 0 || raw[i - 1] != '\r'))
-            phrase += '\r';
-        phrase += raw[i];
+    if (result == kPasswordRead) {
+        DropTrailingLineBreaks(raw);
+        phrase.clear();
+        phrase.reserve(2 * raw.size());
+        for (size_t i = 0; i < raw.size(); ++i) {
+            if (raw[i] == '\n' && (i == 0 || raw[i - 1] != '\r'))
+                phrase += '\r';
+            phrase += raw[i];
+        }
     }
     std::fill(raw.begin(), raw.end(), '\0');
-    return true;
+    return result;
 }
 
 }  // namespace zub

@@ -6,10 +6,19 @@
 
 namespace zub {
 
+enum PasswordFileResult {
+    kPasswordRead,
+    kPasswordUnreadable,  // the file cannot be opened or read, or is far too large
+    kPasswordInvalid,     // it holds a NUL byte, which no typed phrase has
+};
+
 // Reads the phrase from `path` ("-" for standard input). Trailing line
 // breaks are dropped; a break inside the phrase becomes CR LF, as a
-// multi-line phrase is typed into the Windows dialogs. False with `error`
-// set when the file cannot be read or is unreasonably large.
-bool ReadPasswordFile(const std::string& path, std::string& phrase, std::string& error);
+// multi-line phrase is typed into the Windows dialogs. Anything but
+// kPasswordRead sets `error` (one line, naming the file).
+PasswordFileResult ReadPasswordFile(const std::string& path, std::string& phrase, std::string& error);
+
+// Drops the CR and LF bytes at the end, as the programs do before they key.
+void DropTrailingLineBreaks(std::string& phrase);
 
 }  // namespace zub

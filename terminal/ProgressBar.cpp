@@ -5,8 +5,17 @@
 
 namespace zub {
 
+static bool suppressed = false;
+
+void SuppressProgress() {
+    suppressed = true;
+}
+
 ProgressBar::ProgressBar(uint64_t total)
-    : total_(total), active_(isatty(2) != 0), start_(std::chrono::steady_clock::now()), lastDrawn_() {}
+    : total_(total),
+      active_(!suppressed && total >= kProgressMinimum && isatty(2) != 0),
+      start_(std::chrono::steady_clock::now()),
+      lastDrawn_() {}
 
 ProgressBar::~ProgressBar() {
     Finish();

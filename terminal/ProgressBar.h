@@ -1,5 +1,7 @@
 // A progress line on standard error for long runs, drawn only when standard
-// error is a terminal, so logs and scripts see nothing of it.
+// error is a terminal, so logs and scripts see nothing of it, and only for
+// inputs of a few MiB or more: a small file is done before a bar could say
+// anything.
 #pragma once
 
 #include <stdint.h>
@@ -7,6 +9,12 @@
 #include <chrono>
 
 namespace zub {
+
+// The smallest input that gets a bar.
+const uint64_t kProgressMinimum = 4u << 20;
+
+// Off for the rest of the process (--quiet).
+void SuppressProgress();
 
 class ProgressBar {
 public:

@@ -70,6 +70,12 @@ void ReleaseEcho() {
 
 }  // namespace
 
+void TellOnTerminal(const std::string& line) {
+    FILE* out = Tty() ? Tty() : stderr;
+    fprintf(out, "%s\n", ForTerminal(line).c_str());  // it may name a file
+    fflush(out);
+}
+
 bool TerminalAvailable() {
     return Tty() != 0;
 }

@@ -9,6 +9,10 @@
 
 namespace zub {
 
+// A line for the person at the terminal, such as a report at the end of a
+// conversation; on standard error when there is no terminal.
+void TellOnTerminal(const std::string& line);
+
 // True when a terminal is there to ask on.
 bool TerminalAvailable();
 

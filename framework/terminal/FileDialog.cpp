@@ -3,18 +3,22 @@
 #include "framework/FileDialog.h"
 
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
 
 #include "terminal/TerminalPrompt.h"
+#include "terminal/Translation.h"
 
 namespace zub {
 
 namespace {
 
+// A link counts by itself, even one that leads nowhere: saving replaces it.
 bool Exists(const std::string& path) {
-    return access(path.c_str(), F_OK) == 0;
+    struct stat status;
+    return lstat(path.c_str(), &status) == 0;
 }
 
 bool HasExtension(const std::string& path) {
@@ -47,8 +51,7 @@ CFileDialog::CFileDialog(BOOL openFileDialog, const char* defaultExtension, cons
 
 // An empty answer or the end of input cancels, as closing the dialog does.
 int CFileDialog::DoModal() {
-    std::string title = m_bOpenFileDialog ? u8"ファイルを開く" : u8"名前を付けて保存";
-    std::string prompt = title + u8" (空欄で中止): ";
+    std::string prompt = m_bOpenFileDialog ? _("Open (empty to cancel): ") : _("Save as (empty to cancel): ");
     for (;;) {
         std::string path;
         if (!PromptLine(prompt, path) || path.empty())
@@ -59,7 +62,7 @@ int CFileDialog::DoModal() {
         if ((m_nFlags & kOfnFileMustExist) && !Exists(path))
             continue;
         if ((m_nFlags & kOfnOverwritePrompt) && Exists(path) &&
-            AskYesNo(path + u8" は既に存在します。\n上書きしますか?") != AnswerYes)
+            AskYesNo(Format(_("%s exists. Replace it?"), path.c_str())) != AnswerYes)
             continue;
         m_strPathName.Assign(path.c_str());
         return kIdOk;

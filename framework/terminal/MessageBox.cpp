@@ -1,21 +1,29 @@
 // Message boxes as lines on standard error, questions on the terminal, and
-// the string table in the terminal's UTF-8.
+// the string table in the user's language.
 #include <stdio.h>
+#include <string.h>
 
 #include <string>
 
 #include "framework/FrameworkStrings.h"
 #include "framework/WinApp.h"
 #include "framework/terminal/TerminalApp.h"
+#include "support/VMException.h"
 #include "terminal/Cp932Text.h"
 #include "terminal/TerminalPrompt.h"
 #include "terminal/TerminalText.h"
+#include "terminal/Translation.h"
 
 namespace zub {
 
 namespace {
 
-const StringListEntry frameworkStrings[] = {ZUB_FRAMEWORK_STRINGS(ZUB_STRING_TEXT){0, 0}};
+const StringListEntry frameworkStrings[] = {
+    {AFX_IDP_PARSE_STRING_SIZE, N_("Enter at most %1 characters.")},
+    {AFX_IDS_NO_HELP_FILE, N_("No help file is installed.")},
+    {AFX_IDP_INTERNAL_FAILURE, N_("An unexpected error stopped the run.")},
+    {0, 0},
+};
 
 bool answerYes = false;
 UINT lastFailureIcon = 0;
@@ -53,8 +61,7 @@ int AskQuestion(const std::string& text) {
         case AnswerNone:
             break;
     }
-    PrintMessage(text);
-    PrintMessage("no answer from a terminal: taken as No (--yes answers Yes)");
+    PrintMessage(text + " " + _("(no terminal to answer on: taken as no; --yes answers yes)"));
     lastFailureIcon = kMbIconExclamation;
     return kIdNo;
 }
@@ -66,6 +73,16 @@ const char* FindText(const StringListEntry* entries, UINT textId) {
     }
     return 0;
 }
+
+// The text of a failed operation, by FileCause.
+const char* const kFailedOperation[] = {
+    nullptr,
+    N_("cannot open %s"),
+    N_("cannot read %s"),
+    N_("cannot write %s"),
+    N_("cannot seek in %s"),
+    N_("cannot tell the position in %s"),
+};
 
 }  // namespace
 
@@ -86,6 +103,12 @@ int AfxMessageBox(const char* text, UINT type) {
     UINT icon = type & kMbIconMask;
     if (icon == kMbIconError || icon == kMbIconExclamation)
         lastFailureIcon = icon;
+    // A report of success belongs to the conversation on the terminal; a
+    // run without one stays quiet.
+    if (icon == kMbIconInformation) {
+        TellOnTerminal(lines);
+        return kIdOk;
+    }
     PrintMessage(lines);
     return kIdOk;
 }
@@ -96,14 +119,33 @@ int AfxMessageBox(UINT textId, UINT type) {
     return AfxMessageBox(text.GetText(), type);
 }
 
+// One line: the operation, the file (after " : " in the message) and the
+// system's reason.
+void AfxReportFileError(const char* message, int cause, int systemError) {
+    const char* separator = strstr(message, " : ");
+    std::string file = separator ? separator + 3 : "";
+    bool known = cause >= CauseOpen && cause <= CauseGetPosition && separator;
+    std::string line = known ? Format(_(kFailedOperation[cause]), file.c_str()) : std::string(message);
+    if (systemError != 0)
+        line += std::string(": ") + strerror(systemError);
+    else if (cause == CauseRead)
+        line += std::string(": ") + _("the file ended before its expected length");
+    lastFailureIcon = kMbIconError;
+    PrintMessage(line);
+}
+
 bool AfxLoadString(UINT textId, MString& text) {
     text.Assign("");
+    if (const char* stored = FindText(afxStoredStrings, textId)) {
+        text.Assign(Cp932ToUtf8(stored).c_str());
+        return true;
+    }
     const char* found = FindText(afxProgramStrings, textId);
     if (!found)
         found = FindText(frameworkStrings, textId);
     if (!found)
         return false;
-    text.Assign(Cp932ToUtf8(found).c_str());
+    text.Assign(_(found));
     return true;
 }
 

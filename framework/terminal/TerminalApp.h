@@ -4,8 +4,9 @@
 // end of its input) a question is answered No and the user is told so, and a
 // file dialog is cancelled.
 //
-// Texts are UTF-8 here, the terminal's code page: the string table is
-// converted on loading, and the program's paths are the system's own bytes.
+// Texts are UTF-8 here, the terminal's code page, and in the user's language:
+// the program's table holds the English texts, translated when loaded
+// (gettext), and the program's paths are the system's own bytes.
 #pragma once
 
 #include "framework/Afx.h"
@@ -13,10 +14,15 @@
 
 namespace zub {
 
-// The program's string table, ended by an entry with id 0. The program links
-// it in, as a Windows program links its resources; the framework adds its own
-// texts.
+// The program's string table in English, ended by an entry with id 0. The
+// program links it in, as a Windows program links its resources; the
+// framework adds its own texts.
 extern const StringListEntry afxProgramStrings[];
+
+// Texts a program stores in the files it writes rather than shows, as the
+// Windows program's table has them (CP932): loaded unchanged in every
+// language. Ended by an entry with id 0.
+extern const StringListEntry afxStoredStrings[];
 
 // Runs the application object: its title (when it has none, the file name of
 // programPath without directory and extension), InitInstance, ExitInstance.

@@ -19,6 +19,11 @@ int AfxMessageBox(const char* text, UINT type) {
     return MessageBoxA(AfxGetModalOwner(), text, caption, type);
 }
 
+// The Windows program shows its fixed texts, as they are.
+void AfxReportFileError(const char* message, int, int) {
+    AfxMessageBox(message, kMbIconError);
+}
+
 int AfxMessageBox(UINT textId, UINT type) {
     MString text;
     AfxLoadString(textId, text);

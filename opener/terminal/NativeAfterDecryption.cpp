@@ -8,9 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "SealedFileOpener.h"
 #include "opener/AfterDecryptionPlan.h"
-#include "opener/StubMessages.h"
+#include "terminal/Translation.h"
 
 extern char** environ;
 
@@ -70,21 +69,20 @@ std::string AfterDecryptionReport(uint16_t flags, const std::string& savedPath, 
                                   bool& launch) {
     launch = false;
     std::string display = DisplayName(savedPath);
-    std::string report = MessageText(kSaved, display);
+    std::string report = Format(_("saved %s"), savedPath.c_str());
     switch (PlanAfterDecryption(flags, display.c_str())) {
         case kAskRun:
         case kRunAtOnce:
-            return report + "\nNot started: a restored Windows program is never run here.";
+            return report + "\n" + _("not started: a restored Windows program is never run here");
         case kFindApplication:
             if (!IsOpenableDocument(savedPath))
-                return report +
-                       "\nNot opened: only documents of known types, not marked executable, are handed to "
-                       "xdg-open.";
+                return report + "\n" +
+                       _("not opened: only documents of known types, not marked executable, go to xdg-open");
             if (openDocument) {
                 launch = true;
-                return report + "\nOpening it with xdg-open.";
+                return report + "\n" + _("opening it with xdg-open");
             }
-            return report + "\nNot opened: the sealed file asks to open it; run with --open to do so.";
+            return report + "\n" + _("not opened: the sealed file asks to open it; --open does so");
         default:
             return report;
     }

@@ -1,69 +1,170 @@
 #include "OpenerOptions.h"
 
-#include <string.h>
+#include <getopt.h>
 
-#include "terminal/OptionValue.h"
+#include <vector>
+
+#include "terminal/Translation.h"
 
 namespace zub {
 
-const char kOpenerHelp[] =
-    "Usage: zubopen [options] SEALED.EXE\n"
-    "Restores the file sealed in SEALED.EXE: shows its hint, asks for the password phrase\n"
-    "and where to save, and gives the file its stored last-write time.\n"
-    "\n"
-    "  --password-file F  read the phrase from F (- for standard input) instead of asking\n"
-    "  --out PATH         save to PATH instead of the stored name beside SEALED.EXE\n"
-    "  --yes              replace an existing file without asking\n"
-    "  --info             show the stored name, hint, flags, payload size and times; no phrase\n"
-    "  --open             after restoring a document, open it with xdg-open when the sealed\n"
-    "                     file asks for that (a restored program is never started)\n"
-    "  --help             show this help\n"
-    "  --version          show the version\n"
-    "\n"
-    "Exit status: 0 restored (or --info shown), 1 bad arguments or nothing done,\n"
-    "2 wrong password phrase, 3 damaged or not a sealed file, 4 a file could not be\n"
-    "read or written.\n";
+namespace {
 
-bool ParseOpenerOptions(int argc, const char* const* argv, OpenerOptions& options, std::string& error) {
-    bool endOfOptions = false;
-    for (int i = 1; i < argc; ++i) {
-        const char* arg = argv[i];
-        if (endOfOptions || arg[0] != '-' || strcmp(arg, "-") == 0) {
-            if (!options.sealedPath.empty()) {
-                error = std::string("unexpected argument: ") + arg;
-                return false;
-            }
-            options.sealedPath = arg;
-            continue;
-        }
-        bool matched = false;
-        if (!TakeOptionValue("--password-file", argc, argv, i, options.passwordFile, matched, error) ||
-            !TakeOptionValue("--out", argc, argv, i, options.outPath, matched, error))
-            return false;
-        if (matched)
-            continue;
-        if (strcmp(arg, "--") == 0)
-            endOfOptions = true;
-        else if (strcmp(arg, "--yes") == 0 || strcmp(arg, "-y") == 0)
-            options.assumeYes = true;
-        else if (strcmp(arg, "--info") == 0)
-            options.infoOnly = true;
-        else if (strcmp(arg, "--open") == 0)
-            options.openDocument = true;
-        else if (strcmp(arg, "--help") == 0 || strcmp(arg, "-h") == 0)
-            options.showHelp = true;
-        else if (strcmp(arg, "--version") == 0)
-            options.showVersion = true;
-        else {
-            error = std::string("unknown option: ") + arg;
-            return false;
-        }
-    }
-    if (options.sealedPath.empty() && !options.showHelp && !options.showVersion) {
-        error = "no sealed file given";
+enum LongOnly { kOptPasswordFile = 256, kOptVerbose, kOptInfo, kOptJson, kOptTest, kOptOpen };
+
+// "-": arguments that are no options come back one by one, in order;
+// ":": a missing value is told apart from an unknown option.
+const char kShortOptions[] = "-:o:yqVh";
+const option kLongOptions[] = {
+    {"out", required_argument, nullptr, 'o'},
+    {"yes", no_argument, nullptr, 'y'},
+    {"quiet", no_argument, nullptr, 'q'},
+    {"version", no_argument, nullptr, 'V'},
+    {"help", no_argument, nullptr, 'h'},
+    {"password-file", required_argument, nullptr, kOptPasswordFile},
+    {"verbose", no_argument, nullptr, kOptVerbose},
+    {"info", no_argument, nullptr, kOptInfo},
+    {"json", no_argument, nullptr, kOptJson},
+    {"test", no_argument, nullptr, kOptTest},
+    {"open", no_argument, nullptr, kOptOpen},
+    {nullptr, 0, nullptr, 0},
+};
+
+bool TakeValue(const char* name, std::string& value, std::string& error) {
+    value = optarg ? optarg : "";
+    if (value.empty()) {
+        error = Format(_("option '%s' needs a value"), name);
         return false;
     }
     return true;
+}
+
+// The option getopt_long could not take, as the user typed it: a long one
+// is its argument itself (without a value after "="), a short one its letter.
+std::string OffendingOption(char* const* argv) {
+    std::string typed = argv[optind - 1];
+    if (typed.compare(0, 2, "--") == 0)
+        return typed.substr(0, typed.find('='));
+    return std::string("-") + (char)optopt;
+}
+
+bool TakeOption(int c, char* const* argv, OpenerOptions& options, std::string& error) {
+    switch (c) {
+        case 'o':
+            return TakeValue("--out", options.outPath, error);
+        case kOptPasswordFile:
+            return TakeValue("--password-file", options.passwordFile, error);
+        case 'y':
+            options.assumeYes = true;
+            return true;
+        case 'q':
+            options.quiet = true;
+            return true;
+        case 'V':
+            options.showVersion = true;
+            return true;
+        case 'h':
+            options.showHelp = true;
+            return true;
+        case kOptVerbose:
+            options.verbose = true;
+            return true;
+        case kOptInfo:
+            options.info = true;
+            return true;
+        case kOptJson:
+            options.info = options.json = true;
+            return true;
+        case kOptTest:
+            options.test = true;
+            return true;
+        case kOptOpen:
+            options.openDocument = true;
+            return true;
+        case ':':
+            error = Format(_("option '%s' needs a value"), OffendingOption(argv).c_str());
+            return false;
+        default:
+            error = Format(_("unknown option '%s'"), OffendingOption(argv).c_str());
+            return false;
+    }
+}
+
+// Options that ask for things that cannot go together.
+bool CheckCombination(const OpenerOptions& options, std::string& error) {
+    if (options.quiet && options.verbose)
+        error = _("--quiet and --verbose exclude each other");
+    else if (options.info && (options.test || !options.outPath.empty() || !options.passwordFile.empty() ||
+                              options.openDocument))
+        error =
+            _("--info reads no phrase and writes nothing: it goes with no --test, --out, "
+              "--password-file or --open");
+    else if (options.test && (!options.outPath.empty() || options.openDocument))
+        error = _("--test writes nothing: it goes with no --out or --open");
+    else if (options.sealedPath == "-" && options.passwordFile == "-")
+        error = _("standard input cannot give both the sealed file and the password phrase");
+    return error.empty();
+}
+
+}  // namespace
+
+bool ParseOpenerOptions(int argc, char* const* argv, OpenerOptions& options, std::string& error) {
+    std::vector<char*> args(argv, argv + argc);
+    args.push_back(nullptr);
+    optind = 0;  // a fresh scan each time
+    opterr = 0;
+    std::vector<std::string> positional;
+    int c;
+    while ((c = getopt_long(argc, args.data(), kShortOptions, kLongOptions, nullptr)) != -1) {
+        if (c == 1)
+            positional.push_back(optarg);
+        else if (!TakeOption(c, args.data(), options, error))
+            return false;
+    }
+    for (int i = optind; i < argc; ++i)  // after "--"
+        positional.push_back(args[i]);
+    if (options.showHelp || options.showVersion)
+        return true;
+    if (positional.empty()) {
+        error = _("no sealed file given");
+        return false;
+    }
+    if (positional.size() > 1) {
+        error = Format(_("unexpected argument '%s'"), positional[1].c_str());
+        return false;
+    }
+    options.sealedPath = positional[0];
+    return CheckCombination(options, error);
+}
+
+std::string OpenerHelp() {
+    return _(
+        "Usage: zubopen [options] SEALED.EXE\n"
+        "Restores the file sealed in SEALED.EXE (- reads it from standard input): shows\n"
+        "its hint, asks for the password phrase and where to save, and gives the file\n"
+        "its stored last-write time.\n"
+        "\n"
+        "  -o, --out PATH         save to PATH instead of the stored name beside\n"
+        "                         SEALED.EXE; - is standard output\n"
+        "      --password-file F  read the phrase from F (- for standard input)\n"
+        "                         instead of asking\n"
+        "  -y, --yes              replace an existing file without asking\n"
+        "      --test             check the phrase and every piece, write nothing\n"
+        "      --info             show the stored name, hint, behaviour, sizes and\n"
+        "                         times; no phrase needed\n"
+        "      --json             with --info: one JSON object\n"
+        "      --open             after restoring a document, open it with xdg-open\n"
+        "                         when the sealed file asks for that (a restored\n"
+        "                         program is never started)\n"
+        "  -q, --quiet            show no hint, progress bar or report\n"
+        "      --verbose          say what was written where\n"
+        "  -h, --help             show this help\n"
+        "  -V, --version          show the version\n"
+        "  --                     end of options: SEALED.EXE follows\n"
+        "\n"
+        "Exit status: 0 restored (or checked, or --info shown), 1 bad arguments or\n"
+        "nothing done, 2 wrong password phrase, 3 damaged or not a sealed file,\n"
+        "4 a file could not be read or written.\n");
 }
 
 }  // namespace zub

@@ -2,8 +2,8 @@
 
 #include "StubContext.h"
 #include "StubTexts.h"
-#include "opener/Cp932.h"
 #include "opener/StubLimits.h"
+#include "support/Cp932.h"
 
 namespace zub {
 

@@ -14,12 +14,14 @@
 #include "sealer/SealerStrings.h"
 #include "terminal/Cp932Text.h"
 #include "terminal/TerminalPrompt.h"
+#include "terminal/Translation.h"
 
 namespace zub {
 
 namespace {
 
-const char kNoCp932Form[] = " has characters without a Shift-JIS (CP932) form; type it again";
+// The check box's text names the line as it is stored, in Japanese.
+const char kHintLine[] = u8"パスワード文のヒント：";
 
 void Wipe(std::string& text) {
     std::fill(text.begin(), text.end(), '\0');
@@ -64,9 +66,9 @@ private:
     bool AskPhrase() {
         for (;;) {
             std::string first, second, stored;
-            if (!PromptSecret(u8"パスワード文: ", first))
+            if (!PromptSecret(_("Password phrase: "), first))
                 return false;
-            bool answered = PromptSecret(u8"パスワード文 (確認): ", second);
+            bool answered = PromptSecret(_("Password phrase (again): "), second);
             bool same = first == second;
             bool converted = Utf8ToCp932(first, stored);
             Wipe(first);
@@ -76,9 +78,9 @@ private:
                 return false;
             }
             if (!same) {
-                Tell("the two phrases differ; type it again");
+                Tell(_("the two phrases differ; type it again"));
             } else if (!converted) {
-                Tell(std::string("the password phrase") + kNoCp932Form);
+                Tell(_("the password phrase has characters without a Shift-JIS (CP932) form; type it again"));
             } else if (stored.size() > (size_t)kDialogPhraseLimit) {
                 ShowMessageWith(AFX_IDP_PARSE_STRING_SIZE, kMbIconExclamation,
                                 std::to_string(kDialogPhraseLimit).c_str());
@@ -94,7 +96,7 @@ private:
 
     // The field keeps its text when nothing is typed.
     bool AskFile() {
-        std::string prompt = u8"暗号化するファイル";
+        std::string prompt = _("File to seal");
         if (m_values.m_strFile.GetLength() > 0)
             prompt += std::string(" [") + m_values.m_strFile.GetText() + "]";
         std::string typed;
@@ -108,11 +110,11 @@ private:
     bool AskHint() {
         std::string typed, stored;
         for (;;) {
-            if (!PromptLine(u8"パスワード文のヒント (なければ空欄): ", typed))
+            if (!PromptLine(_("Hint for the password phrase (empty for none): "), typed))
                 return false;
             if (Utf8ToCp932(typed, stored))
                 break;
-            Tell(std::string("the hint") + kNoCp932Form);
+            Tell(_("the hint has characters without a Shift-JIS (CP932) form; type it again"));
         }
         m_values.m_strHint.Assign(typed.c_str());
         return typed.empty() || AskHintPrefix();
@@ -122,7 +124,7 @@ private:
     bool AskHintPrefix() {
         std::string answer;
         for (;;) {
-            if (!PromptLine(u8"ヒントの前に「パスワードのヒント：」の一文を表示 [Y/n]: ", answer))
+            if (!PromptLine(Format(_("Show the line \"%s\" before the hint [Y/n]: "), kHintLine), answer))
                 return false;
             if (answer.empty() || answer == "y" || answer == "Y" || answer == "yes") {
                 m_values.m_bHintPrefix = TRUE;
@@ -137,13 +139,13 @@ private:
 
     // The combo box's three items, by number; the second is preselected.
     bool AskAction() {
-        std::string prompt = u8"暗号解読成功後の動作\n";
+        std::string prompt = std::string(_("After a successful decryption:")) + "\n";
         for (UINT id = IDS_ACTION_MESSAGE_ONLY; id <= IDS_ACTION_RUN_AT_ONCE; ++id) {
             MString item;
             AfxLoadString(id, item);
             prompt += "  " + std::to_string(id - IDS_ACTION_MESSAGE_ONLY + 1) + ": " + item.GetText() + "\n";
         }
-        prompt += u8"番号 [" + std::to_string(m_values.m_nAction + 1) + "]: ";
+        prompt += Format(_("Number [%d]: "), m_values.m_nAction + 1);
         std::string answer;
         for (;;) {
             if (!PromptLine(prompt, answer))
@@ -175,7 +177,8 @@ private:
 
 int ShowEncryptDialog(EncryptDlgValues& values) {
     if (!TerminalAvailable()) {
-        Tell("no terminal to ask on: give the password phrase after the file, or --password-file");
+        Tell(_(
+            "no terminal to ask for the password phrase on: give it after the file or with --password-file"));
         return kIdCancel;
     }
     values.m_nAction = 1;  // preselected, as the dialog starts

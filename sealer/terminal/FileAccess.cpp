@@ -38,6 +38,12 @@ int AccessFile(const char* path, int mode) {
     return access(path, wanted) == 0 ? 0 : errno;
 }
 
+// A link counts by itself: one that leads nowhere is still replaced.
+bool EntryExists(const char* path) {
+    struct stat status;
+    return lstat(path, &status) == 0;
+}
+
 bool QueryFileSize(const char* path, uint64_t& size) {
     struct stat status;
     if (stat(path, &status) != 0)
@@ -52,8 +58,10 @@ bool QueryFileSize(const char* path, uint64_t& size) {
 bool CreateFileBeside(const char* target, MString& path, MString& reason) {
     thePending.reset(new TemporaryFile);
     if (!NameFitsFolder(target) || !thePending->CreateBeside(target)) {
-        reason.Assign(strerror(errno));
+        int error = errno;
+        reason.Assign(strerror(error));
         thePending.reset();
+        errno = error;
         return false;
     }
     path.Assign(thePending->DescriptorPath().c_str());

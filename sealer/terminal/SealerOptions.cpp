@@ -1,83 +1,248 @@
 #include "sealer/terminal/SealerOptions.h"
 
+#include <getopt.h>
 #include <string.h>
 
-#include "terminal/OptionValue.h"
+#include "sealer/terminal/KeywordToken.h"
+#include "terminal/Translation.h"
 
 namespace zub {
 
-// UTF-8 throughout: the u8 prefix carries over to every piece.
-const char kSealerHelp[] =
-    u8"Usage: zubseal [options] FILE PHRASE [EXEC=ON|OFF] [EXECMSG=ON|OFF] [HINT=TEXT]\n"
-    "       zubseal [options] --password-file F FILE [EXEC=..] [EXECMSG=..] [HINT=..]\n"
-    "       zubseal [options] [FILE]\n"
-    "Seals FILE into a self-decrypting Windows program beside it: FILE's extension\n"
-    "becomes .EXE, or (ZUB).EXE for an .EXE. Without a phrase it asks on the terminal\n"
-    "for the phrase (twice, not shown), the file, a hint and what the sealed file does\n"
-    "after decryption. The phrase is 8 to 4095 bytes in Shift-JIS (CP932), where a\n"
-    "Japanese character takes two; phrase, file name and hint must have a CP932 form.\n"
-    "\n"
-    "  EXEC=ON|OFF        after decryption, run or open the restored file (default ON)\n"
-    "  EXECMSG=ON|OFF     ask before running or opening it (default ON)\n"
-    "  HINT=TEXT          show a hint, after a line \"パスワード文のヒント：\",\n"
-    "                     to whoever opens the sealed file\n"
-    "  --password-file F  read the phrase from F (- for standard input); FILE and the\n"
-    "                     options above follow without a phrase\n"
-    "  --out PATH         write the sealed file to PATH instead of beside FILE\n"
-    "  --yes              replace an existing sealed file without asking\n"
-    "  --help             show this help\n"
-    "  --version          show the version\n"
-    "  --                 end of options: what follows is FILE, PHRASE ...\n"
-    "\n"
-    "Exit status: 0 sealed, 1 bad arguments or input, a declined question or nothing\n"
-    "done, 4 a file could not be read or written (missing, unreadable, too large to\n"
-    "seal, or the sealed file could not be created).\n";
-
 namespace {
 
-bool TakeFlag(const char* arg, SealerOptions& options) {
-    if (strcmp(arg, "--yes") == 0 || strcmp(arg, "-y") == 0)
-        options.assumeYes = true;
-    else if (strcmp(arg, "--help") == 0 || strcmp(arg, "-h") == 0)
-        options.showHelp = true;
-    else if (strcmp(arg, "--version") == 0)
-        options.showVersion = true;
-    else
+enum LongOnly { kOptPasswordFile = 256, kOptName, kOptVerbose };
+
+// "-": arguments that are no options come back one by one, in order;
+// ":": a missing value is told apart from an unknown option.
+const char kShortOptions[] = "-:o:yqVh";
+const option kLongOptions[] = {
+    {"out", required_argument, nullptr, 'o'},
+    {"yes", no_argument, nullptr, 'y'},
+    {"quiet", no_argument, nullptr, 'q'},
+    {"version", no_argument, nullptr, 'V'},
+    {"help", no_argument, nullptr, 'h'},
+    {"password-file", required_argument, nullptr, kOptPasswordFile},
+    {"name", required_argument, nullptr, kOptName},
+    {"verbose", no_argument, nullptr, kOptVerbose},
+    {nullptr, 0, nullptr, 0},
+};
+
+// Whether the option in arg takes its value from the next argument: "-o",
+// a bundle ending in it ("-yo"), or a long option with a value and no "=".
+bool ValueFollows(const char* arg) {
+    if (arg[0] != '-' || arg[1] == 0)
         return false;
+    if (arg[1] != '-') {
+        size_t n = strlen(arg + 1);
+        return arg[n] == 'o' && strspn(arg + 1, "yqVho") == n;
+    }
+    if (strchr(arg, '='))
+        return false;
+    for (const option* o = kLongOptions; o->name; ++o) {
+        if (o->has_arg == required_argument && strcmp(arg + 2, o->name) == 0)
+            return true;
+    }
+    return false;
+}
+
+// A keyword as an argument; false with `error` set for one whose value it
+// does not take.
+bool TakeKeyword(const char* arg, SealerOptions& options, std::string& error) {
+    switch (CheckKeywordToken(arg)) {
+        case kKeywordBadValue:
+            error = Format(_("'%s': EXEC= and EXECMSG= take ON or OFF"), arg);
+            return false;
+        case kKeywordValid:
+            options.keywords.push_back(arg);
+            return true;
+        case kNotAKeyword:
+            break;
+    }
+    error = Format(_("unexpected argument '%s'"), arg);
+    return false;
+}
+
+// Keywords leave the argument list before getopt_long sees it, so that
+// "-EXEC=OFF" is never read as the options E, X, E, C. Option values stay
+// with their options ("--name EXEC=ON" names a file).
+bool TakeKeywords(int argc, char* const* argv, std::vector<char*>& rest, SealerOptions& options,
+                  std::string& error) {
+    rest.push_back(argv[0]);
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (strcmp(arg, "--") == 0) {
+            rest.insert(rest.end(), argv + i, argv + argc);
+            return true;
+        }
+        if (CheckKeywordToken(arg) != kNotAKeyword) {
+            if (!TakeKeyword(arg, options, error))
+                return false;
+            continue;
+        }
+        if (LooksLikeDashedKeyword(arg)) {
+            error = Format(_("unknown keyword '%s'"), arg);
+            return false;
+        }
+        rest.push_back(argv[i]);
+        if (ValueFollows(arg) && i + 1 < argc)
+            rest.push_back(argv[++i]);
+    }
     return true;
+}
+
+bool TakeValue(const char* name, std::string& value, std::string& error) {
+    value = optarg ? optarg : "";
+    if (value.empty()) {
+        error = Format(_("option '%s' needs a value"), name);
+        return false;
+    }
+    return true;
+}
+
+// The option getopt_long could not take, as the user typed it: a long one
+// is its argument itself (without a value after "="), a short one its letter.
+std::string OffendingOption(char* const* argv) {
+    std::string typed = argv[optind - 1];
+    if (typed.compare(0, 2, "--") == 0)
+        return typed.substr(0, typed.find('='));
+    return std::string("-") + (char)optopt;
+}
+
+// FILE, then PHRASE unless a password file gives it; anything after them
+// must be a keyword (they may follow "--" as well).
+bool TakePositional(const std::vector<std::string>& positional, SealerOptions& options, std::string& error) {
+    size_t next = 0;
+    if (next < positional.size())
+        options.file = positional[next++];
+    bool phraseFromFile = !options.passwordFile.empty();
+    if (next < positional.size() && CheckKeywordToken(positional[next].c_str()) == kNotAKeyword) {
+        if (phraseFromFile) {
+            error = Format(_("unexpected argument '%s': the password phrase comes from --password-file"),
+                           positional[next].c_str());
+            return false;
+        }
+        options.phrase = positional[next++];
+        options.phraseGiven = true;
+    }
+    for (; next < positional.size(); ++next) {
+        if (!TakeKeyword(positional[next].c_str(), options, error))
+            return false;
+    }
+    return true;
+}
+
+bool TakeOptions(std::vector<char*>& args, SealerOptions& options, std::string& error) {
+    int argc = (int)args.size();
+    args.push_back(nullptr);
+    char* const* argv = args.data();
+    optind = 0;  // a fresh scan each time
+    opterr = 0;
+    std::vector<std::string> positional;
+    int c;
+    while ((c = getopt_long(argc, argv, kShortOptions, kLongOptions, nullptr)) != -1) {
+        switch (c) {
+            case 1:
+                positional.push_back(optarg);
+                break;
+            case 'o':
+                if (!TakeValue("--out", options.outPath, error))
+                    return false;
+                break;
+            case 'y':
+                options.assumeYes = true;
+                break;
+            case 'q':
+                options.quiet = true;
+                break;
+            case 'V':
+                options.showVersion = true;
+                break;
+            case 'h':
+                options.showHelp = true;
+                break;
+            case kOptPasswordFile:
+                if (!TakeValue("--password-file", options.passwordFile, error))
+                    return false;
+                break;
+            case kOptName:
+                if (!TakeValue("--name", options.storedName, error))
+                    return false;
+                break;
+            case kOptVerbose:
+                options.verbose = true;
+                break;
+            case ':':
+                error = Format(_("option '%s' needs a value"), OffendingOption(argv).c_str());
+                return false;
+            default:
+                error = Format(_("unknown option '%s'"), OffendingOption(argv).c_str());
+                return false;
+        }
+    }
+    for (int i = optind; i < argc; ++i)  // after "--"
+        positional.push_back(argv[i]);
+    return TakePositional(positional, options, error);
 }
 
 }  // namespace
 
-bool ParseSealerOptions(int argc, const char* const* argv, SealerOptions& options, std::string& error) {
-    bool endOfOptions = false;
-    for (int i = 1; i < argc; ++i) {
-        const char* arg = argv[i];
-        if (endOfOptions) {
-            options.tokens.push_back(arg);
-            continue;
-        }
-        bool matched = false;
-        if (!TakeOptionValue("--password-file", argc, argv, i, options.passwordFile, matched, error) ||
-            !TakeOptionValue("--out", argc, argv, i, options.outPath, matched, error))
-            return false;
-        if (matched || TakeFlag(arg, options))
-            continue;
-        if (strcmp(arg, "--") == 0) {
-            endOfOptions = true;
-        } else if (strncmp(arg, "--", 2) == 0) {
-            error = std::string("unknown option: ") + arg;
-            return false;
-        } else {
-            options.tokens.push_back(arg);
-        }
+bool ParseSealerOptions(int argc, char* const* argv, SealerOptions& options, std::string& error) {
+    std::vector<char*> rest;
+    if (!TakeKeywords(argc, argv, rest, options, error) || !TakeOptions(rest, options, error))
+        return false;
+    if (options.quiet && options.verbose) {
+        error = _("--quiet and --verbose exclude each other");
+        return false;
     }
-    if (!options.passwordFile.empty() && options.tokens.empty() && !options.showHelp &&
-        !options.showVersion) {
-        error = "--password-file needs the file to seal after it";
+    if (options.file == "-" && options.storedName.empty()) {
+        error = _("a file from standard input needs its name: give --name NAME");
+        return false;
+    }
+    if (!options.storedName.empty() && options.file != "-") {
+        error = _("--name is only for a file read from standard input (-)");
+        return false;
+    }
+    if (options.file == "-" && options.passwordFile == "-") {
+        error = _("standard input cannot give both the file and the password phrase");
+        return false;
+    }
+    if (options.file.empty() && !options.passwordFile.empty()) {
+        error = _("--password-file needs the file to seal after it");
         return false;
     }
     return true;
+}
+
+std::string SealerHelp() {
+    // The hint's first line is stored in Japanese whatever the language.
+    return Format(_("Usage: zubseal [options] FILE [PHRASE] [EXEC=ON|OFF] [EXECMSG=ON|OFF] [HINT=TEXT]\n"
+                    "       zubseal [options]\n"
+                    "Seals FILE into a self-decrypting Windows program beside it: FILE's extension\n"
+                    "becomes .EXE, or (ZUB).EXE for an .EXE. FILE - reads standard input.\n"
+                    "Without PHRASE (or --password-file) it asks on the terminal for the phrase\n"
+                    "(twice, not shown), the file, a hint and what the sealed file does after\n"
+                    "decryption. The phrase is 8 to 4095 bytes in Shift-JIS (CP932), not counting\n"
+                    "line breaks at its end; a Japanese character takes two. Phrase, file name\n"
+                    "and hint must have a CP932 form.\n"
+                    "\n"
+                    "  EXEC=ON|OFF            after decryption, open or run the restored file\n"
+                    "                         (default ON)\n"
+                    "  EXECMSG=ON|OFF         ask before opening or running it (default ON)\n"
+                    "  HINT=TEXT              show a hint, after the line \"%s\",\n"
+                    "                         to whoever opens the sealed file\n"
+                    "  -o, --out PATH         write the sealed file to PATH; - is standard output\n"
+                    "      --name NAME        the file name to store for FILE - (standard input)\n"
+                    "      --password-file F  read the phrase from F (- for standard input)\n"
+                    "  -y, --yes              replace an existing file without asking\n"
+                    "  -q, --quiet            show no progress bar\n"
+                    "      --verbose          say what was written where\n"
+                    "  -h, --help             show this help\n"
+                    "  -V, --version          show the version\n"
+                    "  --                     end of options: FILE, PHRASE and keywords follow\n"
+                    "\n"
+                    "Exit status: 0 sealed, 1 bad arguments or input, a declined question or\n"
+                    "nothing done, 4 a file could not be read or written.\n"),
+                  u8"パスワード文のヒント：");
 }
 
 }  // namespace zub

@@ -1,6 +1,7 @@
-// The native sealer's command line: the tokens of the Windows command line
-// (file, phrase, "EXEC=", "EXECMSG=", "HINT="), taken from the argument
-// vector as they are, and the options of its own.
+// The native sealer's command line: options in the usual style of the
+// platform (getopt_long), FILE and at most one PHRASE, and the keywords of
+// the Windows command line ("EXEC=", "EXECMSG=", "HINT="). Anything it
+// cannot place is refused, never guessed at.
 #pragma once
 
 #include <string>
@@ -9,22 +10,26 @@
 namespace zub {
 
 struct SealerOptions {
-    // In order: the file, the phrase (unless it comes from a password file),
-    // then the options of the Windows command line.
-    std::vector<std::string> tokens;
-    std::string passwordFile;  // empty: the phrase is a token, or asked for
-    std::string outPath;       // empty: beside the file, named after it
-    bool assumeYes = false;    // answer the overwrite question with Yes
+    std::string file;  // "-": standard input; empty: ask on the terminal
+    std::string phrase;
+    bool phraseGiven = false;
+    std::vector<std::string> keywords;  // as given, each checked
+    std::string passwordFile;           // empty: none
+    std::string outPath;                // empty: beside the file, named after it; "-": standard output
+    std::string storedName;             // --name: the name stored for standard input
+    bool assumeYes = false;
+    bool quiet = false;
+    bool verbose = false;
     bool showHelp = false;
     bool showVersion = false;
 };
 
-// False with `error` set for an unknown option, a missing value, or a
-// password file without a file to seal. Only "--" options and -y, -h are
-// ours: "-exec=on" and "/EXEC=ON" are tokens, as on Windows; "--" ends the
-// options, for a file or a phrase that begins with "--".
-bool ParseSealerOptions(int argc, const char* const* argv, SealerOptions& options, std::string& error);
+// False with `error` set (one line, naming the argument at fault) for an
+// unknown option or keyword, a keyword value other than ON or OFF, a
+// missing value, a surplus argument, or a phrase given two ways.
+bool ParseSealerOptions(int argc, char* const* argv, SealerOptions& options, std::string& error);
 
-extern const char kSealerHelp[];
+// The help text, translated.
+std::string SealerHelp();
 
 }  // namespace zub

@@ -4,6 +4,7 @@
 
 #include "framework/Afx.h"
 #include "terminal/Cp932Text.h"
+#include "terminal/Translation.h"
 
 namespace zub {
 
@@ -12,10 +13,9 @@ namespace zub {
 bool MakeStoredText(const char* text, MString& stored) {
     std::string cp932;
     if (!Utf8ToCp932(text, cp932)) {
-        MString message;
-        message.Format(
-            "\"%s\" has characters without a Shift-JIS (CP932) form, in which sealed files keep it", text);
-        AfxMessageBox(message.GetText(), kMbIconExclamation);
+        std::string message = Format(
+            _("'%s' has characters without a Shift-JIS (CP932) form, in which sealed files keep it"), text);
+        AfxMessageBox(message.c_str(), kMbIconExclamation);
         return false;
     }
     stored.Assign(cp932.c_str());

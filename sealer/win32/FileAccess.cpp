@@ -10,6 +10,10 @@ int AccessFile(const char* path, int mode) {
     return _access(path, mode) == 0 ? 0 : errno;
 }
 
+bool EntryExists(const char* path) {
+    return AccessFile(path, 0) == 0;
+}
+
 bool QueryFileSize(const char* path, uint64_t& size) {
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data))

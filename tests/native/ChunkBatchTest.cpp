@@ -59,11 +59,11 @@ TEST(ChunkBatches, OpenerStopsAtTheFirstBadChunkInAnyBatch) {
         size_t chunk;
         int status;
         const char* message;
-    } rows[] = {{0, 2, u8"パスワード文が違います。"},
-                {1, 3, u8"ファイルが壊れています。"},
-                {kBatch - 1, 3, u8"ファイルが壊れています。"},
-                {kBatch, 3, u8"ファイルが壊れています。"},
-                {2 * kBatch, 3, u8"ファイルが壊れています。"}};
+    } rows[] = {{0, 2, "wrong password phrase"},
+                {1, 3, "is damaged: piece 2 of its content fails its check"},
+                {kBatch - 1, 3, "is damaged: piece 8 of its content fails its check"},
+                {kBatch, 3, "is damaged: piece 9 of its content fails its check"},
+                {2 * kBatch, 3, "is damaged: piece 17 of its content fails its check"}};
     for (auto& row : rows) {
         ScratchDir here;
         Bytes damaged = sealed;

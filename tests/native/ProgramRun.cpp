@@ -26,7 +26,20 @@ std::string Slurp(const std::string& path) {
 
 }  // namespace
 
-ProgramResult RunProgram(const std::vector<std::string>& argv, const std::string& input) {
+std::vector<std::string> LocaleFreeEnvironment(const std::vector<std::string>& extra) {
+    std::vector<std::string> variables;
+    for (char** e = environ; *e; ++e) {
+        std::string variable = *e;
+        if (variable.compare(0, 5, "LANG=") != 0 && variable.compare(0, 9, "LANGUAGE=") != 0 &&
+            variable.compare(0, 3, "LC_") != 0)
+            variables.push_back(variable);
+    }
+    variables.insert(variables.end(), extra.begin(), extra.end());
+    return variables;
+}
+
+ProgramResult RunProgram(const std::vector<std::string>& argv, const std::string& input,
+                         const std::vector<std::string>& environment) {
     ScratchDir io;
     std::ofstream(io / "in", std::ios::binary) << input;
     posix_spawn_file_actions_t actions;
@@ -42,9 +55,14 @@ ProgramResult RunProgram(const std::vector<std::string>& argv, const std::string
     for (const std::string& a : argv)
         args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
+    std::vector<std::string> variables = LocaleFreeEnvironment(environment);
+    std::vector<char*> env;
+    for (const std::string& v : variables)
+        env.push_back(const_cast<char*>(v.c_str()));
+    env.push_back(nullptr);
     pid_t child;
     ProgramResult result = {-1, "", ""};
-    if (posix_spawn(&child, args[0], &actions, &attributes, args.data(), environ) == 0) {
+    if (posix_spawn(&child, args[0], &actions, &attributes, args.data(), env.data()) == 0) {
         int wstatus = 0;
         waitpid(child, &wstatus, 0);
         result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);

@@ -12,7 +12,13 @@ struct ProgramResult {
     std::string out, err;
 };
 
-ProgramResult RunProgram(const std::vector<std::string>& argv, const std::string& input = std::string());
+// The program runs in the C locale, so that its messages are the English
+// texts of its sources, unless `environment` ("NAME=value" each) says else.
+ProgramResult RunProgram(const std::vector<std::string>& argv, const std::string& input = std::string(),
+                         const std::vector<std::string>& environment = {});
+
+// This process's environment without the locale settings, then `extra`.
+std::vector<std::string> LocaleFreeEnvironment(const std::vector<std::string>& extra);
 
 // A fresh empty folder for one test, removed with its content afterwards.
 class ScratchDir {

@@ -1,7 +1,8 @@
 // The native zubseal as a script uses it: what it writes (the Windows stub in
 // front, CP932 texts inside, the trailer's flags and times), where it writes
-// it, and that every failure says why, ends with a non-zero status and leaves
-// nothing half-written behind.
+// it (beside the input, --out, standard output, a pipe, a link), that it is
+// quiet when all goes well, and that every failure says why in one line,
+// ends with a non-zero status and leaves nothing half-written behind.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,6 +11,7 @@
 #include "ProgramRun.h"
 #include "SealedFixture.h"
 #include "SealedReader.h"
+#include "SpecialTargets.h"
 #include "cipher/Trailer.h"
 
 using namespace zubtest;
@@ -58,6 +60,7 @@ TEST_F(Sealer, SealsBesideTheInputWithTheWindowsStubInFront) {
     ProgramResult r = RunSealer({input, "open sesame"});
     ASSERT_EQ(0, r.status) << r.err;
     EXPECT_EQ("", r.err) << "a command-line run is silent when all goes well";
+    EXPECT_EQ("", r.out);
     EXPECT_EQ((std::vector<std::string>{"report.EXE", "report.txt"}), ListDir(dir.Path()));
 
     SealedContents sealed = Sealed("report.EXE", "open sesame");
@@ -111,7 +114,7 @@ TEST_F(Sealer, OutputNames) {
 TEST_F(Sealer, OutPathTakesThePlaceOfTheDerivedName) {
     std::string input = Input("report.txt");
     mkdir((dir / "elsewhere").c_str(), 0755);
-    ProgramResult r = RunSealer({"--out", dir / "elsewhere/custom.bin", input, "password"});
+    ProgramResult r = RunSealer({"-o", dir / "elsewhere/custom.bin", input, "password"});
     ASSERT_EQ(0, r.status) << r.err;
     EXPECT_EQ((std::vector<std::string>{"custom.bin"}), ListDir(dir / "elsewhere"));
     EXPECT_EQ((std::vector<std::string>{"elsewhere", "report.txt"}), ListDir(dir.Path()));
@@ -128,12 +131,12 @@ TEST_F(Sealer, OptionsSetFlagsAndHint) {
         {{}, kRun | kAsk, std::nullopt},
         {{"EXEC=OFF"}, kAsk, std::nullopt},
         {{"-exec=off", "/EXECMSG=off"}, 0, std::nullopt},
-        {{"EXECMSG="}, kRun, std::nullopt},
-        {{"/EXEC=OFF", "-exec=ONCE"}, kRun | kAsk, std::nullopt},
+        {{"execmsg=Off"}, kRun, std::nullopt},
+        {{"/EXEC=OFF", "-exec=ON"}, kRun | kAsk, std::nullopt},  // the last one wins
         {{u8"HINT=机の引き出し"}, kRun | kAsk, kHintPrefix + u8"机の引き出し"},
         {{"HINT="}, kRun | kAsk, kHintPrefix},
-        {{"EXEC=HINT=a b"}, kAsk, kHintPrefix + "a b"},
-        {{"VERBOSE", "HINT=one", "HINT=two"}, kRun | kAsk, kHintPrefix + "two"},
+        {{"-hint=EXEC=OFF"}, kRun | kAsk, kHintPrefix + "EXEC=OFF"},
+        {{"HINT=one", "HINT=two"}, kRun | kAsk, kHintPrefix + "two"},
         {{"HINT=two\nlines"}, kRun | kAsk, kHintPrefix + "two\nlines"},
     };
     std::string input = Input("data.bin");
@@ -194,21 +197,28 @@ TEST_F(Sealer, PhraseLengthsCountCp932Bytes) {
     for (int i = 0; i < 2047; ++i)
         japanese2047 += u8"山";
     japanese2048 = japanese2047 + u8"山";
+    const std::string kShort =
+        "zubseal: the password phrase is too short: give at least 8 characters (4 Japanese characters)\n";
+    const std::string kLong =
+        "zubseal: the password phrase is too long: at most 4095 characters (2047 Japanese characters)\n";
     struct {
         const char* what;
         std::string phrase;
         bool sealed;
-        const char* message;
+        std::string message;
     } rows[] = {
-        {"7 bytes", "1234567", false, u8"パスワードが短すぎます。\n8文字(日本語4文字)以上入力してください。"},
+        {"7 bytes", "1234567", false, kShort},
         {"8 bytes", "12345678", true, ""},
-        {u8"合言葉: 6 bytes, 9 in UTF-8", u8"合言葉", false, u8"パスワードが短すぎます。"},
+        {u8"合言葉: 6 bytes, 9 in UTF-8", u8"合言葉", false, kShort},
         {u8"合言葉山: 8 bytes", u8"合言葉山", true, ""},
+        // Line breaks at the end are not keyed with, so they do not count.
+        {"3 bytes and 5 line breaks", "abc\n\n\n\n\n", false, kShort},
+        {"7 bytes and CR LF", "1234567\r\n", false, kShort},
+        {"8 bytes and a line break", "12345678\n", true, ""},
         {"4095 bytes", std::string(4095, 'x'), true, ""},
-        {"4096 bytes", std::string(4096, 'x'), false,
-         u8"パスワードが長すぎます。\n4095文字(日本語2047文字)までです。"},
+        {"4096 bytes", std::string(4096, 'x'), false, kLong},
         {"2047 Japanese", japanese2047, true, ""},
-        {"2048 Japanese", japanese2048, false, u8"パスワードが長すぎます。"},
+        {"2048 Japanese", japanese2048, false, kLong},
     };
     std::string input = Input("report.txt");
     for (auto& row : rows) {
@@ -216,7 +226,7 @@ TEST_F(Sealer, PhraseLengthsCountCp932Bytes) {
         ProgramResult fromFile = RunSealer({"--yes", "--password-file", PasswordFile(row.phrase), input});
         for (const ProgramResult& run : {r, fromFile}) {
             EXPECT_EQ(row.sealed ? 0 : 1, run.status) << row.what << ": " << run.err;
-            EXPECT_NE(std::string::npos, run.err.find(row.message)) << row.what << ": " << run.err;
+            EXPECT_EQ(row.message, run.err) << row.what;
         }
         if (row.sealed) {
             EXPECT_TRUE(Sealed("report.EXE", row.phrase).content.has_value()) << row.what;
@@ -259,44 +269,91 @@ TEST_F(Sealer, RoundTripsThroughTheNativeOpener) {
     }
 }
 
-// Every refusal: its status, a message that says why, and the folder as it
-// was (no output, no temporary file).
+// Every refusal: its status, a message of one line that says why, and the
+// folder as it was (no output, no temporary file).
 TEST_F(Sealer, BadInputIsRefusedWithAMessageAndLeavesNothing) {
     std::string input = Input("report.txt");
     Input(u8"絵文字😀.txt");
     mkdir((dir / "folder").c_str(), 0755);
+    mkfifo((dir / "pipe").c_str(), 0600);
     std::string pw = PasswordFile("password");
+    std::string withNul = PasswordFile(std::string("pass\0word", 9));
+    SocketFile socket(dir / "socket");
     struct {
         std::vector<std::string> args;
         int status;
-        const char* message;
+        std::string message;  // the first line of standard error, all of it
     } rows[] = {
-        {{}, 1, "no terminal to ask on"},
-        {{input}, 1, "no terminal to ask on"},
-        {{"--frobnicate", input, "password"}, 1, "unknown option: --frobnicate"},
-        {{input, "password", "--out"}, 1, "--out needs a value"},
-        {{"--out=", input, "password"}, 1, "--out needs a value"},
-        {{"--password-file"}, 1, "--password-file needs a value"},
-        {{"--password-file", pw}, 1, "--password-file needs the file to seal"},
-        {{"--password-file", dir / "absent", input}, 4, "absent"},
-        {{input, "short"}, 1, u8"パスワードが短すぎます。"},
-        {{input, u8"emoji 😀 phrase"}, 1, "Shift-JIS (CP932)"},
-        {{input, "password", u8"HINT=😀"}, 1, "Shift-JIS (CP932)"},
-        {{input, "password", "HINT=" + std::string(4097, 'h')}, 1, u8"ヒントが長すぎます。\n4096文字"},
-        {{dir / u8"絵文字😀.txt", "password"}, 1, "Shift-JIS (CP932)"},
-        {{dir / "missing.txt", "password"}, 4, u8"が見つかりません。"},
-        {{dir / "folder", "password"}, 4, u8"を読みこめません。"},
-        {{dir / "folder/", "password"}, 4, u8"が見つかりません。"},
-        {{"--yes", "--out", dir / "folder", input, "password"}, 4, "open Error : "},
-        {{"--out", dir / "missing/x.EXE", input, "password"}, 4, "open Error : "},
-        {{"--yes", "--out", input, input, "password"}, 4, "open Error : "},  // never over the input
+        {{},
+         1,
+         "no terminal to ask for the password phrase on: give it after the file or with --password-file"},
+        {{input},
+         1,
+         "no terminal to ask for the password phrase on: give it after the file or with --password-file"},
+        // A second file where the phrase goes: the real phrase is left over.
+        {{input, "notes-two.txt", "correct horse battery"}, 1, "unexpected argument 'correct horse battery'"},
+        {{input, "password", "HNIT=x"}, 1, "unexpected argument 'HNIT=x'"},
+        {{input, "password", "EXTRA"}, 1, "unexpected argument 'EXTRA'"},
+        {{input, "password", "EXEC=MAYBE"}, 1, "'EXEC=MAYBE': EXEC= and EXECMSG= take ON or OFF"},
+        {{input, "password", "/EXECMSG="}, 1, "'/EXECMSG=': EXEC= and EXECMSG= take ON or OFF"},
+        {{input, "password", "EXEC=ONCE"}, 1, "'EXEC=ONCE': EXEC= and EXECMSG= take ON or OFF"},
+        {{input, "password", "-HNIT=x"}, 1, "unknown keyword '-HNIT=x'"},
+        {{input, "EXEC=OFF"},
+         1,
+         "keywords need the password phrase after the file or with --password-file; without it, the "
+         "questions "
+         "ask for the same"},
+        {{"--password-file", pw, input, "password"},
+         1,
+         "unexpected argument 'password': the password phrase comes from --password-file"},
+        {{"--frobnicate", input, "password"}, 1, "unknown option '--frobnicate'"},
+        {{"-x", input, "password"}, 1, "unknown option '-x'"},
+        {{input, "password", "--out"}, 1, "option '--out' needs a value"},
+        {{input, "password", "-o"}, 1, "option '-o' needs a value"},
+        {{"--out=", input, "password"}, 1, "option '--out' needs a value"},
+        {{"-q", "--verbose", input, "password"}, 1, "--quiet and --verbose exclude each other"},
+        {{"--password-file", pw}, 1, "--password-file needs the file to seal after it"},
+        {{"-", "password"}, 1, "a file from standard input needs its name: give --name NAME"},
+        {{"--name", "x.txt", input, "password"}, 1, "--name is only for a file read from standard input (-)"},
+        {{"--name", "a/b.txt", "-", "password"}, 1, "--name takes a file name without a folder: 'a/b.txt'"},
+        {{"--name", "x.txt", "--password-file", "-", "-"},
+         1,
+         "standard input cannot give both the file and the password phrase"},
+        {{"--password-file", dir / "absent", input}, 4, dir / "absent: No such file or directory"},
+        {{"--password-file", withNul, input}, 1, withNul + ": the password file holds a NUL byte"},
+        {{input, "short"},
+         1,
+         "the password phrase is too short: give at least 8 characters (4 Japanese characters)"},
+        {{input, u8"emoji 😀 phrase"},
+         1,
+         "the password phrase has characters without a Shift-JIS (CP932) form"},
+        {{input, "password", u8"HINT=😀"}, 1, "the hint has characters without a Shift-JIS (CP932) form"},
+        {{input, "password", "HINT=" + std::string(4097, 'h')},
+         1,
+         "the hint is too long: at most 4096 characters (2048 Japanese characters)"},
+        {{dir / u8"絵文字😀.txt", "password"},
+         1,
+         u8"'絵文字😀.txt' has characters without a Shift-JIS (CP932) form, in which sealed files keep it"},
+        {{dir / "missing.txt", "password"}, 4, dir / "missing.txt: No such file or directory"},
+        {{dir / "folder", "password"}, 4, dir / "folder: Is a directory"},
+        {{dir / "folder/", "password"}, 4, dir / "folder/: No such file or directory"},
+        {{dir / "pipe", "password"}, 1, dir / "pipe is not a regular file (give - to seal standard input)"},
+        {{"--yes", "--out", dir / "folder", input, "password"}, 4, dir / "folder: Is a directory"},
+        {{"--out", dir / "missing/x.EXE", input, "password"},
+         4,
+         "cannot open " + dir / "missing/x.EXE: No such file or directory"},
+        {{"--out", dir / "socket", input, "password"}, 1, dir / "socket: a socket is no place for a file"},
+        {{"--yes", "--out", input, input, "password"},
+         4,
+         "cannot create " + input + ": it is the file being sealed"},  // never over the input
     };
     std::vector<std::string> before = ListDir(dir.Path());
     for (auto& row : rows) {
         ProgramResult r = RunSealer(row.args);
-        std::string label = row.args.empty() ? "(none)" : row.args[0];
+        std::string label = row.args.empty() ? "(none)" : row.args[0] + " " + row.args.back().substr(0, 40);
         EXPECT_EQ(row.status, r.status) << label << ": " << r.err;
-        EXPECT_NE(std::string::npos, r.err.find(row.message)) << label << ": " << r.err;
+        EXPECT_EQ("zubseal: " + row.message, r.err.substr(0, r.err.find('\n'))) << label;
+        EXPECT_EQ("", r.out) << label;
         EXPECT_EQ(before, ListDir(dir.Path())) << label;
     }
     EXPECT_TRUE(ReadFileBytes(input) == PatternBytes(1000));
@@ -312,14 +369,92 @@ TEST_F(Sealer, ExistingOutputIsReplacedOnlyWithYes) {
     // file stays as it was.
     ProgramResult r = RunSealer({input, "password"});
     EXPECT_EQ(1, r.status);
-    EXPECT_NE(std::string::npos, r.err.find(u8"は既に存在します。上書きしてよろしいですか？")) << r.err;
-    EXPECT_NE(std::string::npos, r.err.find("--yes")) << r.err;
+    EXPECT_EQ("zubseal: " + dir / "report.EXE" +
+                  " exists. Replace it? (no terminal to answer on: taken as no; --yes answers yes)\n",
+              r.err);
     EXPECT_EQ(mine, ReadFileBytes(dir / "report.EXE"));
 
-    r = RunSealer({input, "password", "--yes"});
+    r = RunSealer({input, "password", "-y"});
     EXPECT_EQ(0, r.status) << r.err;
     EXPECT_TRUE(Sealed("report.EXE", "password").content.has_value());
     EXPECT_EQ((std::vector<std::string>{"report.EXE", "report.txt"}), ListDir(dir.Path()));
+}
+
+// A link where the sealed file goes is an entry of its own: it needs the
+// question (or --yes) like a file, and then the link is replaced, never the
+// file it leads to. A link to nothing is no exception.
+TEST_F(Sealer, LinkAsTargetIsReplacedItselfAfterTheQuestion) {
+    std::string input = Input("report.txt");
+    mkdir((dir / "elsewhere").c_str(), 0755);
+    Bytes theirs = {'t', 'h', 'e', 'i', 'r', 's'};
+    WriteFileBytes(dir / "elsewhere/file", theirs);
+    struct {
+        const char* what;
+        std::string leadsTo;
+    } rows[] = {{"link to a file", dir / "elsewhere/file"}, {"link to nothing", dir / "elsewhere/nothing"}};
+    for (auto& row : rows) {
+        unlink((dir / "report.EXE").c_str());
+        ASSERT_EQ(0, symlink(row.leadsTo.c_str(), (dir / "report.EXE").c_str()));
+        ProgramResult r = RunSealer({input, "password"});
+        EXPECT_EQ(1, r.status) << row.what;
+        EXPECT_NE(std::string::npos, r.err.find("exists. Replace it?")) << row.what << ": " << r.err;
+        struct stat st;
+        ASSERT_EQ(0, lstat((dir / "report.EXE").c_str(), &st));
+        EXPECT_TRUE(S_ISLNK(st.st_mode)) << row.what << ": declined, the link stays";
+
+        r = RunSealer({"--yes", input, "password"});
+        ASSERT_EQ(0, r.status) << row.what << ": " << r.err;
+        ASSERT_EQ(0, lstat((dir / "report.EXE").c_str(), &st));
+        EXPECT_TRUE(S_ISREG(st.st_mode)) << row.what << ": the link itself is replaced";
+        EXPECT_TRUE(Sealed("report.EXE", "password").content.has_value()) << row.what;
+        EXPECT_EQ(theirs, ReadFileBytes(dir / "elsewhere/file")) << row.what;
+        EXPECT_FALSE(FileExists(dir / "elsewhere/nothing")) << row.what;
+    }
+}
+
+// Standard input as the file (its name from --name) and standard output,
+// a pipe or a device as the target: the same sealed bytes as from a file,
+// and the target never replaced by a file.
+TEST_F(Sealer, PipesBothWays) {
+    Bytes content = PatternBytes(200000, 9);
+    std::string input = Input("report.txt", content);
+    std::string data(content.begin(), content.end());
+
+    ProgramResult r = RunSealer({"-", "password", "--name", "report.txt", "EXEC=OFF"}, data);
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_EQ("", r.err);
+    SealedContents fromStdin = ReadSealed(ReadFileBytes("report.EXE"), "password");
+    unlink("report.EXE");  // beside where the program was started: here
+    EXPECT_EQ("report.txt", fromStdin.name);
+    EXPECT_EQ(kAsk, fromStdin.trailer.flags);
+    EXPECT_TRUE(fromStdin.content == content);
+
+    for (const char* target : {"-", "/dev/stdout"}) {
+        r = RunSealer({"-o", target, input, "password"});
+        ASSERT_EQ(0, r.status) << target << ": " << r.err;
+        EXPECT_EQ("", r.err) << target;
+        SealedContents toStdout = ReadSealed(Bytes(r.out.begin(), r.out.end()), "password");
+        EXPECT_EQ("report.txt", toStdout.name) << target;
+        EXPECT_TRUE(toStdout.content == content) << target;
+    }
+
+    r = RunSealer({"-", "password", "--name", "from-a-pipe.txt", "-o", "-"}, data);
+    ASSERT_EQ(0, r.status) << r.err;
+    SealedContents both = ReadSealed(Bytes(r.out.begin(), r.out.end()), "password");
+    EXPECT_EQ("from-a-pipe.txt", both.name);
+    EXPECT_TRUE(both.content == content);
+
+    FifoReader fifo(dir / "pipe");
+    r = RunSealer({"-o", dir / "pipe", input, "password"});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_TRUE(ReadSealed(fifo.Take(), "password").content == content);
+
+    r = RunSealer({"-o", "/dev/null", input, "password"});
+    EXPECT_EQ(0, r.status) << r.err;
+    struct stat st;
+    ASSERT_EQ(0, stat("/dev/null", &st));
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    EXPECT_EQ((std::vector<std::string>{"pipe", "report.txt"}), ListDir(dir.Path()));
 }
 
 // A write that fails half-way (here: the file-size limit) leaves neither a
@@ -331,7 +466,7 @@ TEST_F(Sealer, FailedWriteLeavesNothingHalfWritten) {
     ProgramResult r = RunProgram(
         {"/bin/sh", "-c", "ulimit -f 200 && exec \"$0\" \"$@\"", kSealer, "--yes", input, "password"});
     EXPECT_EQ(4, r.status) << r.err;
-    EXPECT_NE(std::string::npos, r.err.find("write Error : " + dir / "big.EXE")) << r.err;
+    EXPECT_EQ("zubseal: cannot write " + dir / "big.EXE" + ": File too large\n", r.err);
     EXPECT_EQ((std::vector<std::string>{"big.EXE", "big.bin"}), ListDir(dir.Path()));
     EXPECT_EQ(mine, ReadFileBytes(dir / "big.EXE"));
 }
@@ -344,18 +479,71 @@ TEST_F(Sealer, TooLargeInputIsRefusedBeforeWriting) {
     close(fd);
     ProgramResult r = RunSealer({dir / "huge.bin", "password"});
     EXPECT_EQ(4, r.status);
-    EXPECT_NE(std::string::npos, r.err.find(u8"は大きすぎるため暗号化できません。")) << r.err;
+    EXPECT_EQ("zubseal: " + dir / "huge.bin" + " is too large to seal: the file must be smaller than 2 GB\n",
+              r.err);
     EXPECT_EQ((std::vector<std::string>{"huge.bin"}), ListDir(dir.Path()));
 }
 
+TEST_F(Sealer, VerboseSaysWhatWasWrittenWhere) {
+    std::string input = Input("report.txt");
+    ProgramResult r = RunSealer({"--verbose", input, "password"});
+    EXPECT_EQ(0, r.status) << r.err;
+    EXPECT_EQ("zubseal: wrote the sealed file to " + dir / "report.EXE" + "\n", r.err);
+    r = RunSealer({"--verbose", "-o", "-", input, "password"});
+    EXPECT_EQ("zubseal: wrote the sealed file to standard output\n", r.err);
+}
+
+// The user's language: English by default and in the C locale, Japanese
+// (the Windows program's own texts where it says the same) when asked for.
+TEST_F(Sealer, MessagesInTheUsersLanguage) {
+    std::string input = Input("report.txt");
+    struct {
+        std::vector<std::string> args;
+        const char* english;
+        const char* japanese;
+    } rows[] = {
+        {{input, "short"},
+         "the password phrase is too short: give at least 8 characters (4 Japanese characters)",
+         u8"パスワードが短すぎます。8文字(日本語4文字)以上入力してください。"},
+        {{dir / "missing.txt", "password"}, "No such file or directory", nullptr},
+        {{input, "password", "EXEC=MAYBE"},
+         "EXEC= and EXECMSG= take ON or OFF",
+         u8"EXEC= と EXECMSG= の値は ON か OFF です"},
+    };
+    for (auto& row : rows) {
+        ProgramResult english = RunProgram(
+            [&] {
+                std::vector<std::string> argv = {kSealer};
+                argv.insert(argv.end(), row.args.begin(), row.args.end());
+                return argv;
+            }(),
+            "", {"LANG=C"});
+        EXPECT_NE(std::string::npos, english.err.find(row.english)) << english.err;
+        if (!row.japanese)
+            continue;
+        std::vector<std::string> argv = {kSealer};
+        argv.insert(argv.end(), row.args.begin(), row.args.end());
+        ProgramResult japanese = RunProgram(argv, "", {"LANG=ja_JP.UTF-8"});
+        EXPECT_EQ(english.status, japanese.status);
+        EXPECT_NE(std::string::npos, japanese.err.find(row.japanese)) << japanese.err;
+    }
+    ProgramResult help = RunProgram({kSealer, "--help"}, "", {"LANG=ja_JP.UTF-8"});
+    EXPECT_NE(std::string::npos, help.out.find(u8"使い方: zubseal")) << help.out;
+}
+
 TEST_F(Sealer, HelpAndVersion) {
-    ProgramResult help = RunSealer({"--help"});
-    EXPECT_EQ(0, help.status);
-    for (const char* part : {"--password-file", "--out", "--yes", "EXECMSG=", "HINT=", "Exit status"})
-        EXPECT_NE(std::string::npos, help.out.find(part)) << part;
-    ProgramResult version = RunSealer({"--version"});
-    EXPECT_EQ(0, version.status);
-    EXPECT_EQ("zubseal 4.0.0.1\n", version.out);
+    for (const char* option : {"--help", "-h"}) {
+        ProgramResult help = RunSealer({option});
+        EXPECT_EQ(0, help.status);
+        for (const char* part : {"--password-file", "-o, --out", "-y, --yes", "-q, --quiet", "--verbose",
+                                 "--name", "-V, --version", "EXECMSG=", "HINT=", "Exit status"})
+            EXPECT_NE(std::string::npos, help.out.find(part)) << part;
+    }
+    for (const char* option : {"--version", "-V"}) {
+        ProgramResult version = RunSealer({option});
+        EXPECT_EQ(0, version.status);
+        EXPECT_EQ("zubseal 4.0.0.1\n", version.out);
+    }
 }
 
 }  // namespace

@@ -2,10 +2,23 @@
 # What a program's --help lists, for the tests that hold the manual pages and
 # the completions to it. Sourced.
 
-# The options and keywords of the help's option lines ("  --out PATH",
-# "  EXEC=ON|OFF", "  --"), one a line: --out, EXEC=, --.
+# The option and keyword words of a line's first column, one a line: "-o,
+# --out PATH" gives -o and --out, "EXEC=ON|OFF" gives EXEC=, "--" itself.
+option_words() {
+  awk '{
+    n = split($0, words, /[ ,]+/)
+    for (i = 1; i <= n; i++) {
+      w = words[i]
+      if (w ~ /^--?[a-zA-Z][a-zA-Z-]*$/ || w == "--") print w
+      else if (w ~ /^[A-Z]+=/) { sub(/=.*/, "=", w); print w }
+    }
+  }'
+}
+
+# The options and keywords of the help's option lines ("  -o, --out PATH",
+# "      --name NAME", "  EXEC=ON|OFF", "  --"), one a line.
 help_options() {  # program
-  "$1" --help | sed -n -E 's/^  (--?[a-z][a-z-]*|--|[A-Z]+=).*/\1/p' | sort -u
+  "$1" --help | grep -E '^ {2,6}(-|[A-Z]+=)' | sed -E 's/^ +//; s/  .*//' | option_words | sort -u
 }
 
 # The exit statuses the help names ("Exit status: 0 sealed, 1 bad ..."), one a line.

@@ -10,15 +10,24 @@ here=$(dirname "$0")
 . "$here/HelpOptions.sh"
 failures=0
 
-# The first word of every tag line (the line after .TP) in a section,
-# without font escapes, with "KEY=VALUE" cut to "KEY=".
-section_tags() {  # page section
+# Every tag line (the line after .TP) in a section, without its macro, font
+# escapes and quotes.
+section_tag_lines() {  # page section
   awk -v section="$2" '
     /^\.SH / { inside = ($0 == ".SH " section || $0 == ".SH \"" section "\"") ; next }
     inside && tagged { print; tagged = 0; next }
     inside && /^\.TP/ { tagged = 1 }' "$1" |
-    sed -E -e 's/^\.[A-Z]+ //' -e 's/\\f[BIRP]//g' -e 's/\\-/-/g' -e 's/"//g' |
-    awk '{ print $1 }' | sed -E 's/^([A-Z]+=).*/\1/' | sort -u
+    sed -E -e 's/^\.[A-Z]+ //' -e 's/\\f[BIRP]//g' -e 's/\\-/-/g' -e 's/"//g'
+}
+
+# The options and keywords the tags of OPTIONS name ("-o, --out PATH" both).
+section_options() {  # page
+  section_tag_lines "$1" OPTIONS | option_words | sort -u
+}
+
+# The first word of every tag of a section.
+section_tags() {  # page section
+  section_tag_lines "$1" "$2" | awk '{ print $1 }' | sort -u
 }
 
 compare() {  # what, expected (from --help), found (in the page)
@@ -33,7 +42,7 @@ compare() {  # what, expected (from --help), found (in the page)
 for program in "$1" "$2"; do
   name=$(basename "$program")
   page=$3/$name.1
-  compare "$name: options" "$(help_options "$program")" "$(section_tags "$page" OPTIONS)"
+  compare "$name: options" "$(help_options "$program")" "$(section_options "$page")"
   compare "$name: exit statuses" "$(help_exit_statuses "$program")" "$(section_tags "$page" "EXIT STATUS")"
   if command -v groff >/dev/null; then
     warnings=$(groff -man -Tutf8 -K utf8 -ww -z "$page" 2>&1)

@@ -83,6 +83,9 @@ done
 
 # The unpacked programs at work, in a folder of their own.
 export PATH=$root/usr/bin:/usr/bin:/bin
+# The messages in English, whatever the caller's locale.
+unset LANGUAGE LC_ALL LC_MESSAGES
+export LANG=C
 for program in zubseal zubopen; do
   [[ $($program --version | head -1) == "$program $version" ]] ||
     fail "$program --version says $($program --version | head -1), not $program $version"
@@ -107,10 +110,16 @@ cmp -s -n "$(stat -c %s "$stub")" "$stub" 報告書.EXE ||
 # The name and hint are only scrambled: shown without the phrase.
 expect_status 0 "--info" zubopen --info 報告書.EXE
 grep -qx 'name: 報告書.txt' "$tmp/stdout" || fail "--info does not show the name: $(cat "$tmp/stdout")"
-grep -qx 'いつもの合言葉' "$tmp/stdout" || fail "--info does not show the hint: $(cat "$tmp/stdout")"
+grep -qx '    いつもの合言葉' "$tmp/stdout" || fail "--info does not show the hint: $(cat "$tmp/stdout")"
 
 expect_status 2 "a wrong phrase" zubopen --password-file wrong --out wrong.txt 報告書.EXE
 [[ ! -e wrong.txt ]] || fail "a wrong phrase left wrong.txt behind"
+# The installed programs find their installed catalogue.
+[[ -f $root/usr/share/locale/ja/LC_MESSAGES/zub.mo ]] || fail "usr/share/locale/ja/LC_MESSAGES/zub.mo missing"
+if locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
+  LANG=ja_JP.UTF-8 zubopen --password-file wrong --out wrong.txt 報告書.EXE 2>"$tmp/stderr" || true
+  grep -q 'パスワード文が違います。' "$tmp/stderr" || fail "no Japanese message: $(cat "$tmp/stderr")"
+fi
 expect_status 0 "opening" zubopen --password-file phrase --out restored.txt 報告書.EXE
 cmp -s 報告書.txt restored.txt || fail "the restored file differs from the original"
 [[ $(stat -c %Y restored.txt) == "$(stat -c %Y 報告書.txt)" ]] || fail "the last-write time was not restored"

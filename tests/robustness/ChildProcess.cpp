@@ -14,11 +14,14 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <thread>
+
+#include "native/ProgramRun.h"
 
 namespace zubtest {
 
@@ -90,17 +93,20 @@ Child::Child(const std::vector<std::string>& argv, const ChildOptions& options, 
         struct passwd* pw = getpwuid(*options.user);
         group = pw ? pw->pw_gid : (gid_t)*options.user;
     }
-    // The test's environment, but for the names given anew.
-    std::vector<char*> environment;
-    for (char** e = environ; *e; ++e) {
-        bool replaced = false;
-        for (const std::string& given : options.environment)
-            replaced = replaced || strncmp(*e, given.c_str(), given.find('=') + 1) == 0;
-        if (!replaced)
-            environment.push_back(*e);
+    // The test's environment in the C locale, so that the programs' messages
+    // are the English texts of their sources, but for the names given anew.
+    std::vector<std::string> variables = LocaleFreeEnvironment({"LANG=C"});
+    for (const std::string& given : options.environment) {
+        std::string name = given.substr(0, given.find('=') + 1);
+        variables.erase(
+            std::remove_if(variables.begin(), variables.end(),
+                           [&](const std::string& v) { return v.compare(0, name.size(), name) == 0; }),
+            variables.end());
+        variables.push_back(given);
     }
-    for (const std::string& e : options.environment)
-        environment.push_back(const_cast<char*>(e.c_str()));
+    std::vector<char*> environment;
+    for (const std::string& v : variables)
+        environment.push_back(const_cast<char*>(v.c_str()));
     environment.push_back(nullptr);
     pid_ = fork();
     if (pid_ == 0)

@@ -40,23 +40,29 @@ struct Damage {
 
 enum class Verdict { Restored, Refused, ChecksumKept, EmptyPayload, Fault };
 
-// The opener's messages, as the start of its one line on standard error.
+// The opener's messages, as a part of its one line on standard error (the
+// ones about a file name it first).
 const char* const kMessages[] = {
-    u8"初期化に失敗しました : ",
-    u8"ファイルが壊れています。",
-    u8"ファイルの読みこみに失敗しました。",
-    u8"パスワード文が違います。",
-    u8"ファイルが開けません。",
-    u8"ファイルの書きこみに失敗しました。",
-    u8"保存ファイル名を指定してください。",
+    "wrong password phrase",
+    " is damaged: its stored name lies outside the file",
+    " is damaged: its hint lies outside the file",
+    " is damaged: its content does not lie inside the file",
+    " is damaged: piece ",
+    " is damaged or not a sealed file: no trailer at its end",
+    " is not a sealed file",
+    "cannot read ",
+    "cannot create ",
+    "cannot write ",
+    "the password phrase is empty",
+    "give a file name to save to",
 };
 
 std::string MessageOf(const std::string& err) {
     const std::string prefix = "zubopen: ";
-    if (err.rfind(prefix, 0) != 0)
+    if (err.rfind(prefix, 0) != 0 || std::count(err.begin(), err.end(), '\n') != 1)
         return std::string();
     for (const char* message : kMessages)
-        if (err.compare(prefix.size(), strlen(message), message) == 0)
+        if (err.find(message, prefix.size()) != std::string::npos)
             return message;
     return std::string();
 }
@@ -324,8 +330,9 @@ TEST(ForgedTexts, NeverReachTheTerminalAsControlCharacters) {
     EXPECT_EQ(0, info.status) << info.err;
     EXPECT_EQ(0, controls(info.out)) << info.out;
     EXPECT_NE(std::string::npos, info.out.find("name: evil_]0;owned_.txt\n")) << info.out;
-    ChildOutcome r = RunChild({kOpener, "--password-file", here / "pw", here / "s.exe"});
+    ChildOutcome r = RunChild({kOpener, "--verbose", "--password-file", here / "pw", here / "s.exe"});
     EXPECT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.err.find("saved")) << r.err;
     EXPECT_EQ(0, controls(r.err)) << r.err;
     EXPECT_TRUE(FileExists(here / "evil_]0;owned_.txt"));
 }

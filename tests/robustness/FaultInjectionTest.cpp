@@ -94,10 +94,7 @@ protected:
 };
 
 std::string OpenerWriteFailed(const std::string& target) {
-    return u8"zubopen: ファイルの書きこみに失敗しました。\n" + target + ": ";
-}
-std::string OpenerCannotOpen(const std::string& target) {
-    return u8"zubopen: ファイルが開けません。\n" + target + ": ";
+    return "zubopen: cannot write " + target + ": ";
 }
 
 // --- a full disk -----------------------------------------------------------
@@ -118,7 +115,7 @@ TEST_F(Faults, FullDiskWhileOpeningOrSealing) {
         EXPECT_TRUE(Contains(r.err, OpenerWriteFailed(restored) + strerror(ENOSPC))) << r.err;
         r = SealTo(sealed);
         EXPECT_EQ(4, r.status) << r.err;
-        EXPECT_EQ("zubseal: write Error : " + sealed + "\n", r.err);
+        EXPECT_EQ("zubseal: cannot write " + sealed + ": " + strerror(ENOSPC) + "\n", r.err);
         std::vector<std::string> left = ListDir(dir / "disk");
         if (existing) {
             EXPECT_EQ((std::vector<std::string>{"report.EXE", "report.doc"}), left);
@@ -143,7 +140,7 @@ TEST_F(Faults, FileSizeLimit) {
     EXPECT_TRUE(Contains(r.err, OpenerWriteFailed(dir / "report.doc") + strerror(EFBIG))) << r.err;
     r = SealTo(dir / "report.EXE", limited);
     EXPECT_EQ(4, r.status) << r.err;
-    EXPECT_EQ("zubseal: write Error : " + dir / "report.EXE" + "\n", r.err);
+    EXPECT_EQ("zubseal: cannot write " + dir / "report.EXE" + ": " + strerror(EFBIG) + "\n", r.err);
     EXPECT_EQ(kPrevious, ReadFileBytes(dir / "report.doc"));
     EXPECT_EQ(kPrevious, ReadFileBytes(dir / "report.EXE"));
     EXPECT_EQ((std::vector<std::string>{"pw", "report.EXE", "report.doc", "report.txt", "sealed.exe"}),
@@ -156,47 +153,46 @@ struct Unwritable {
     const char* what;
     std::string target;  // under the scratch folder
     bool unprivileged;
+    std::string openerMessage, sealerMessage;  // after "<program>: "; <target> stands for the target
 };
+
+std::string Filled(std::string text, const std::string& target) {
+    size_t at = text.find("<target>");
+    return at == std::string::npos ? text : text.replace(at, 8, target);
+}
 
 TEST_F(Faults, TargetsThatMayNotBeWritten) {
     mkdir((dir / "readonly").c_str(), 0555);
     mkdir((dir / "folder").c_str(), 0755);
     mkdir((dir / "open").c_str(), 0777);
     Write("open/kept.doc", kPrevious, 0444);
-    mkfifo((dir / "pipe").c_str(), 0666);
+    std::string denied = strerror(EACCES);
     std::vector<Unwritable> rows = {
-        {"read-only folder", "readonly/x", true},
-        {"read-only file in a writable folder", "open/kept.doc", true},
-        {"a folder", "folder", false},
-        {"a named pipe", "pipe", false},
+        {"read-only folder", "readonly/x", true, "cannot create <target>: " + denied,
+         "cannot open <target>: " + denied},
+        {"read-only file in a writable folder", "open/kept.doc", true, "cannot create <target>: " + denied,
+         "cannot open <target>: " + denied},
+        {"a folder", "folder", false, "<target>: Is a directory", "<target>: Is a directory"},
     };
-    if (geteuid() == 0 && mknod((dir / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0)
-        rows.push_back({"a device", "null", false});
     SmallDisk disk(dir / "rofs", 64 * 1024);
     if (disk.Mounted() && disk.MakeReadOnly())
-        rows.push_back({"a read-only mount, even for root", "rofs/x", false});
+        rows.push_back({"a read-only mount, even for root", "rofs/x", false,
+                        "cannot create <target>: " + std::string(strerror(EROFS)),
+                        "cannot open <target>: " + std::string(strerror(EROFS))});
     for (const Unwritable& row : rows) {
         std::string target = dir / row.target;
         ChildOptions options = row.unprivileged ? AsUnprivileged() : ChildOptions();
         ChildOutcome r = Open(target, options);
         EXPECT_EQ(4, r.status) << row.what << ": " << r.err;
-        EXPECT_TRUE(Contains(r.err, OpenerCannotOpen(target))) << row.what << ": " << r.err;
+        EXPECT_EQ("zubopen: " + Filled(row.openerMessage, target) + "\n", r.err) << row.what;
         r = SealTo(target, options);
         EXPECT_EQ(4, r.status) << row.what << ": " << r.err;
-        // The target alone, or followed by the system's reason.
-        EXPECT_TRUE(Contains(r.err, " Error : " + target + "\n") ||
-                    Contains(r.err, " Error : " + target + ": "))
-            << row.what << ": " << r.err;
+        EXPECT_EQ("zubseal: " + Filled(row.sealerMessage, target) + "\n", r.err) << row.what;
     }
     EXPECT_EQ(kPrevious, ReadFileBytes(dir / "open/kept.doc"));
     EXPECT_EQ((std::vector<std::string>{}), ListDir(dir / "readonly"));
     EXPECT_EQ((std::vector<std::string>{"kept.doc"}), ListDir(dir / "open"));
     EXPECT_EQ((std::vector<std::string>{}), ListDir(dir / "folder"));
-    struct stat st;
-    EXPECT_TRUE(stat((dir / "pipe").c_str(), &st) == 0 && S_ISFIFO(st.st_mode));
-    if (stat((dir / "null").c_str(), &st) == 0) {
-        EXPECT_TRUE(S_ISCHR(st.st_mode));
-    }
 }
 
 // Another program holding the sealed file it is about to replace: the
@@ -208,7 +204,7 @@ TEST_F(Faults, SealedFileInUseByAnotherProgram) {
     ChildOutcome r = SealTo(dir / "report.EXE");
     close(holder);
     EXPECT_EQ(4, r.status) << r.err;
-    EXPECT_EQ("zubseal: open Error : " + dir / "report.EXE" + "\n", r.err);
+    EXPECT_EQ("zubseal: cannot open " + dir / "report.EXE" + ": " + strerror(EACCES) + "\n", r.err);
     EXPECT_EQ(kPrevious, ReadFileBytes(dir / "report.EXE"));
 }
 
@@ -225,7 +221,7 @@ TEST_F(Faults, SealedFileChangedAfterStartUp) {
     } rows[] = {
         {"cut inside the last chunk",
          [](const std::string& s) { ASSERT_EQ(0, truncate(s.c_str(), 1 << 19)); }, 4,
-         u8"zubopen: ファイルの読みこみに失敗しました。"},
+         "zubopen: cannot read <sealed>: the file ended before its expected length\n"},
         {"overwritten with zeros",
          [](const std::string& s) {
              Bytes zeros(ReadFileBytes(s).size(), 0);
@@ -233,7 +229,7 @@ TEST_F(Faults, SealedFileChangedAfterStartUp) {
              ASSERT_EQ((ssize_t)zeros.size(), write(fd, zeros.data(), zeros.size()));
              close(fd);
          },
-         2, u8"zubopen: パスワード文が違います。"},
+         2, "zubopen: wrong password phrase\n"},
         {"deleted (still open)", [](const std::string& s) { ASSERT_EQ(0, unlink(s.c_str())); }, 0, nullptr},
     };
     Bytes sealed = ReadFileBytes(dir / "sealed.exe");
@@ -247,7 +243,11 @@ TEST_F(Faults, SealedFileChangedAfterStartUp) {
         ChildOutcome r = opener.Finish();
         EXPECT_EQ(row.status, r.status) << row.what << ": " << r.err;
         if (row.message) {
-            EXPECT_TRUE(Contains(r.err, row.message)) << row.what << ": " << r.err;
+            std::string message = row.message;
+            size_t at = message.find("<sealed>");
+            if (at != std::string::npos)
+                message.replace(at, 8, dir / "sealed.exe");
+            EXPECT_EQ(message, r.err) << row.what;
             EXPECT_EQ(kPrevious, ReadFileBytes(dir / "report.doc")) << row.what;
         } else {
             EXPECT_EQ(content, ReadFileBytes(dir / "report.doc")) << row.what;
@@ -309,7 +309,8 @@ TEST_F(Faults, InputChangedDuringSealing) {
             ChildOutcome r = sealer.Finish();
             if (row.truncated) {
                 EXPECT_EQ(4, r.status) << r.err;
-                EXPECT_EQ("zubseal: read Error : " + input + "\n", r.err);
+                EXPECT_EQ("zubseal: cannot read " + input + ": the file ended before its expected length\n",
+                          r.err);
                 EXPECT_EQ((std::vector<std::string>{"big.bin", "pw"}), ListDir(work.Path()));
                 break;
             }

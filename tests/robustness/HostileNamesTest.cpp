@@ -104,16 +104,16 @@ TEST_F(HostileNames, NamesOverTheLimitAreRefusedBeforeTheRun) {
     } rows[] = {
         {"zubseal --out",
          {kSealer, "--out", dir / longName, dir / "report.txt", kPhrase},
-         "zubseal: open Error : " + dir / longName + ": " + tooLong + "\n"},
+         "zubseal: cannot open " + dir / longName + ": " + tooLong + "\n"},
         {"zubseal, the name it derives",
          {kSealer, dir / stem, kPhrase},
-         "zubseal: open Error : " + dir / (stem + ".EXE") + ": " + tooLong + "\n"},
+         "zubseal: cannot open " + dir / (stem + ".EXE") + ": " + tooLong + "\n"},
         {"zubopen --out",
          {kOpener, "--password-file", dir / "pw", "--out", dir / longName, dir / "sealed.exe"},
-         u8"zubopen: ファイルが開けません。\n" + dir / longName + ": " + tooLong + "\n"},
+         "zubopen: cannot create " + dir / longName + ": " + tooLong + "\n"},
         {"zubopen, the stored name",
          {kOpener, "--password-file", dir / "pw", dir / "long.exe"},
-         u8"zubopen: ファイルが開けません。\n" + dir / longName + ": " + tooLong + "\n"},
+         "zubopen: cannot create " + dir / longName + ": " + tooLong + "\n"},
     };
     std::vector<std::string> before = ListDir(dir.Path());
     for (auto& row : rows) {
@@ -172,11 +172,11 @@ TEST_F(HostileNames, OpenHandsOnlyDocumentsToTheDesktop) {
         }
         // The sealed file named relative to the working folder: so is the
         // restored file.
-        ChildOutcome r =
-            RunChild({kOpener, "--open", "--yes", "--password-file", dir / "pw", "sealed.exe"}, options);
+        ChildOutcome r = RunChild(
+            {kOpener, "--open", "--verbose", "--yes", "--password-file", dir / "pw", "sealed.exe"}, options);
         EXPECT_EQ(0, r.status) << row.name << ": " << r.err;
         EXPECT_EQ(content, ReadFileBytes(dir / ("work/" + row.name))) << row.name;
-        EXPECT_EQ(row.opened, Contains(r.err, "Opening it with xdg-open.")) << row.name << ": " << r.err;
+        EXPECT_EQ(row.opened, Contains(r.err, "opening it with xdg-open\n")) << row.name << ": " << r.err;
         if (row.opened) {
             auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
             while (!FileExists(record) && std::chrono::steady_clock::now() < deadline)
@@ -251,13 +251,13 @@ int RunOnTerminal(const std::vector<std::string>& argv, const std::vector<std::s
 }
 
 // "~/" in the path typed at zubopen's save prompt is the home folder, as it
-// is at zubseal's file prompt.
+// is at zubseal's file prompt (here with the prompts in Japanese).
 TEST_F(HostileNames, HomeFolderInTheSavePrompt) {
     mkdir((dir / "home").c_str(), 0755);
     WriteSealed(dir / "sealed.exe", "report.doc", 0);
     std::string transcript;
     int status =
-        RunOnTerminal({kOpener, dir / "sealed.exe"}, {"HOME=" + dir / "home"},
+        RunOnTerminal({kOpener, dir / "sealed.exe"}, {"HOME=" + dir / "home", "LANG=ja_JP.UTF-8", "LC_ALL="},
                       {{u8"パスワード文: ", kPhrase}, {u8"保存するファイル", "~/restored.doc"}}, transcript);
     EXPECT_EQ(0, status) << transcript;
     ASSERT_TRUE(FileExists(dir / "home/restored.doc")) << transcript;

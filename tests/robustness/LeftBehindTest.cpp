@@ -199,9 +199,8 @@ TEST_F(LeftBehind, WritesOnlyTheFileItCreated) {
                 if (row.swap && row.kind == kNamed) {
                     ASSERT_NE(std::string::npos, log.find("swapped for a link")) << what << log;
                     EXPECT_EQ(4, r.status) << what << ": " << r.err;
-                    EXPECT_EQ(tool == kOpen ? u8"zubopen: ファイルの書きこみに失敗しました。\n" + target +
-                                                  ": " + strerror(EEXIST) + "\n"
-                                            : "zubseal: write Error : " + target + "\n",
+                    EXPECT_EQ(std::string(ToolName(tool)) + ": cannot write " + target + ": " +
+                                  strerror(EEXIST) + "\n",
                               r.err)
                         << what;
                     EXPECT_EQ(before, ListDir(work.Path())) << what;

@@ -93,9 +93,9 @@ TEST_F(Scale, InputTooLargeForTheFormatIsRefusedBeforeAnythingIsWritten) {
         Sparse("huge.bin", size);
         ChildOutcome r = Seal("huge.bin");
         EXPECT_EQ(4, r.status) << size;
-        EXPECT_EQ(u8"zubseal: ファイル\n" + dir / "huge.bin" +
-                      u8"\nは大きすぎるため暗号化できません。\n2GB未満のファイルを指定してください。\n",
-                  r.err)
+        EXPECT_EQ(
+            "zubseal: " + dir / "huge.bin" + " is too large to seal: the file must be smaller than 2 GB\n",
+            r.err)
             << size;
         EXPECT_EQ((std::vector<std::string>{"huge.bin", "pw"}), ListDir(dir.Path())) << size;
     }
@@ -149,7 +149,8 @@ TEST_F(Scale, OffsetsBeyondFourGiB) {
     close(fd);
     r = Open("reach.exe", "never.doc");
     EXPECT_EQ(3, r.status) << r.err;
-    EXPECT_EQ(u8"zubopen: ファイルが壊れています。\n", r.err);
+    EXPECT_EQ("zubopen: " + dir / "reach.exe" + " is damaged: its content does not lie inside the file\n",
+              r.err);
     EXPECT_FALSE(FileExists(dir / "never.doc"));
 }
 

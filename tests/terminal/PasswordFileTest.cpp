@@ -32,20 +32,26 @@ TEST(PasswordFile, LineBreaksAreThoseOfTheWindowsDialog) {
     };
     for (auto& r : rows) {
         std::string path = WriteTemp(r.content), phrase, error;
-        EXPECT_TRUE(ReadPasswordFile(path, phrase, error)) << error;
+        EXPECT_EQ(kPasswordRead, ReadPasswordFile(path, phrase, error)) << error;
         EXPECT_EQ(r.phrase, phrase);
         unlink(path.c_str());
     }
 }
 
-TEST(PasswordFile, MissingAndOversizedFilesAreErrors) {
+TEST(PasswordFile, UnreadableOversizedAndNulFilesAreErrors) {
     std::string phrase, error;
-    EXPECT_FALSE(ReadPasswordFile("/nonexistent/zub-password", phrase, error));
+    EXPECT_EQ(kPasswordUnreadable, ReadPasswordFile("/nonexistent/zub-password", phrase, error));
     EXPECT_NE(std::string::npos, error.find("/nonexistent/zub-password"));
 
     std::string path = WriteTemp(std::string(200 * 1024, 'x'));
-    EXPECT_FALSE(ReadPasswordFile(path, phrase, error));
+    EXPECT_EQ(kPasswordUnreadable, ReadPasswordFile(path, phrase, error));
     EXPECT_NE(std::string::npos, error.find("too large"));
+    unlink(path.c_str());
+
+    // Cut at the NUL, the phrase would be less than the file says.
+    path = WriteTemp(std::string("correct\0horse\n", 14));
+    EXPECT_EQ(kPasswordInvalid, ReadPasswordFile(path, phrase, error));
+    EXPECT_NE(std::string::npos, error.find("NUL")) << error;
     unlink(path.c_str());
 }
 

@@ -1,0 +1,204 @@
+#include "ClassicReader.h"
+
+#include <errno.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "cipher/SealedLayout.h"
+#include "opener/RevealedName.h"
+#include "opener/StubLimits.h"
+#include "opener/TrailerCheck.h"
+#include "terminal/SecretMemory.h"
+#include "terminal/Translation.h"
+
+namespace zub {
+
+ClassicReader::ClassicReader() : fd_(-1), fileSize_(0), readError_(0), batchA_(*this), batchB_(*this) {}
+
+bool ClassicReader::Recognises(const uint8_t* lastBytes, uint32_t count) {
+    return count >= kTrailerSize && LoadLE32(lastBytes + count - kTrailerSize) == kTrailerMagic;
+}
+
+bool ClassicReader::ReadAt(uint64_t offset, void* buffer, uint32_t length) {
+    return ReadUpTo(offset, buffer, length) == length;
+}
+
+// As many of the bytes as can be read before an error or the end of the file.
+uint32_t ClassicReader::ReadUpTo(uint64_t offset, void* buffer, uint32_t length) {
+    uint8_t* at = (uint8_t*)buffer;
+    uint32_t done = 0;
+    while (done < length) {
+        ssize_t got = pread(fd_, at + done, length - done, (off_t)(offset + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            readError_ = got < 0 ? errno : 0;
+            break;
+        }
+        done += (uint32_t)got;
+    }
+    return done;
+}
+
+Failure ClassicReader::ReadFailure() const {
+    return Failure{kExitIoFailure,
+                   Format(_("cannot read %s"), shownName_.c_str()) + ": " +
+                       (readError_ ? strerror(readError_) : _("the file ended before its expected length"))};
+}
+
+Failure ClassicReader::Damaged(const char* what) const {
+    return Failure{kExitDamaged, Format(_("%s is damaged: %s"), shownName_.c_str(), what)};
+}
+
+bool ClassicReader::Startup(int fd, uint64_t size, const std::string& shownName, Failure& failure) {
+    fd_ = fd;
+    fileSize_ = size;
+    shownName_ = shownName;
+    if (!Initialize() || !batchA_.Allocate() || !batchB_.Allocate()) {
+        failure = {kExitIoFailure, _("out of memory")};
+        return false;
+    }
+    // Before any phrase reaches them.
+    KeepInMemory(password, kPasswordRecord);
+    KeepInMemory(keyTable.words, kKeyBytes);
+    KeepInMemory(plainBuffer, kMaxChunk);
+    uint8_t raw[kTrailerSize];
+    if (!ReadAt(fileSize_ - kTrailerSize, raw, kTrailerSize)) {
+        failure = ReadFailure();
+        return false;
+    }
+    LoadTrailer(raw, trailer);
+    switch (CheckTrailer(trailer, fileSize_)) {
+        case kTrailerSound:
+            break;
+        case kTrailerMissing:
+            failure = {kExitDamaged, Format(_("%s is not a sealed file"), shownName_.c_str())};
+            return false;
+        case kNameOutsideFile:
+            failure = Damaged(_("its stored name lies outside the file"));
+            return false;
+        case kHintOutsideFile:
+            failure = Damaged(_("its hint lies outside the file"));
+            return false;
+    }
+    // Each block gets a byte more than its length, so even an empty one
+    // has room for its terminator.
+    nameBlock = (uint8_t*)calloc(1, trailer.nameLength + 1u);
+    hintBlock = (uint8_t*)calloc(1, trailer.hintLength + 1u);
+    if (!nameBlock || !hintBlock) {
+        failure = {kExitIoFailure, _("out of memory")};
+        return false;
+    }
+    if (!ReadAt(fileSize_ - NameDistance(trailer), nameBlock, trailer.nameLength) ||
+        (trailer.hintLength != 0 &&
+         !ReadAt(fileSize_ - HintDistance(trailer), hintBlock, trailer.hintLength))) {
+        failure = ReadFailure();
+        return false;
+    }
+    RevealNameBlock();
+    SanitizeRevealedName((char*)nameBlock);
+    // No Windows file name holds a control character: one in a stored name
+    // is forged, and must not reach the terminal in the messages that name
+    // the restored file. These bytes are never the trail of a CP932 pair.
+    for (uint8_t* p = nameBlock; *p; ++p)
+        if (*p < 0x20 || *p == 0x7F)
+            *p = '_';
+    if (trailer.hintLength != 0)
+        RevealHintBlock();
+
+    info_.format = "classic";
+    info_.name = (const char*)nameBlock;
+    if (trailer.hintLength != 0)
+        info_.hint = std::string((const char*)hintBlock);
+    info_.flags = trailer.flags;
+    info_.payloadLength = trailer.payloadLength;
+    info_.creationTime = trailer.creationTime;
+    info_.lastWriteTime = trailer.lastWriteTime;
+    return true;
+}
+
+void ClassicReader::SetPhrase(const std::string& phrase) {
+    size_t n = std::min(phrase.size(), (size_t)kPhraseControlLimit - 1);
+    memcpy(password, phrase.data(), n);
+    password[n] = 0;
+    SetPassword(0);
+}
+
+// The chunks go through in batches: while the worker thread decrypts one
+// batch, this thread writes the plaintext of the batch before and reads the
+// batch after. The outcome of each batch is taken in file order, so the run
+// writes the same bytes and stops with the same message as one that reads,
+// decrypts and writes one chunk after another.
+bool ClassicReader::CopyPayload(PlainOutput& output, Failure& failure) {
+    uint64_t start = fileSize_ - PayloadDistance(trailer), at = start;
+    uint32_t remaining = trailer.payloadLength;
+    auto read = [this](uint64_t offset, void* buffer, uint32_t length) {
+        return ReadUpTo(offset, buffer, length);
+    };
+    DecryptBatch* current = &batchA_;
+    DecryptBatch* next = &batchB_;
+    current->Fill(at, remaining, read);
+    WorkerThread worker;  // declared after the batches: done with them before they go
+    worker.Start(*current);
+    for (uint32_t firstChunk = 0;; firstChunk += current->Chunks(), std::swap(current, next)) {
+        // Nothing is read after a chunk that could not be read in full.
+        if (current->ReadFailed())
+            remaining = 0;
+        uint64_t taken = at - start;
+        next->Fill(at, remaining, read);
+        worker.Wait();
+        bool more = next->Chunks() > 0 || next->ReadFailed();
+        if (more)
+            worker.Start(*next);
+        if (!TakeBatch(*current, firstChunk, output, failure))
+            return false;
+        output.Progress(taken, trailer.payloadLength);
+        if (!more)
+            return true;
+    }
+}
+
+// A decrypted batch, in the order one chunk at a time would meet it: the
+// plaintext of the chunks that passed their check is handed over, then a
+// chunk that failed it, then one that could not be read, ends the run.
+bool ClassicReader::TakeBatch(const DecryptBatch& batch, uint32_t firstChunk, PlainOutput& output,
+                              Failure& failure) {
+    std::string error;
+    if (batch.PlainBytes() > 0 && !output.Put(batch.Plain(), batch.PlainBytes(), error)) {
+        failure = {kExitIoFailure, error};
+        return false;
+    }
+    if (batch.Opened() < batch.Chunks()) {
+        // Only the first chunk tells a wrong phrase; a later one that fails
+        // means the file was changed after sealing.
+        uint32_t failed = firstChunk + batch.Opened();
+        if (failed == 0)
+            failure = {kExitWrongPhrase, _("wrong password phrase")};
+        else
+            failure = Damaged(Format(_("piece %u of its content fails its check"), failed + 1).c_str());
+        return false;
+    }
+    if (batch.ReadFailed()) {
+        failure = ReadFailure();
+        return false;
+    }
+    return true;
+}
+
+bool ClassicReader::Restore(PlainOutput& output, Failure& failure) {
+    if (!PayloadReadable(trailer, fileSize_)) {
+        failure = Damaged(_("its content does not lie inside the file"));
+        return false;
+    }
+    if (!PrepareKey()) {
+        failure = {kExitUsage, _("the password phrase is empty")};
+        return false;
+    }
+    output.Progress(0, trailer.payloadLength);
+    return CopyPayload(output, failure);
+}
+
+}  // namespace zub

@@ -1,0 +1,48 @@
+// The classic format, the one of the Windows programs: the engine plus the
+// sealed file it reads, in place of the stub's own file. Reads and checks
+// the trailer and blocks, and decrypts the content chunk by chunk.
+#pragma once
+
+#include <stdint.h>
+
+#include <string>
+
+#include "DecryptBatch.h"
+#include "SealedFileReader.h"
+#include "cipher/CipherEngine.h"
+
+namespace zub {
+
+class ClassicReader : public CipherEngine, public SealedFileReader {
+public:
+    ClassicReader();
+
+    // The trailer at the end of a file of `size` bytes is a classic one.
+    static bool Recognises(const uint8_t* lastBytes, uint32_t count);
+
+    // Reads and checks the trailer, reads and reveals the name (sanitised)
+    // and the hint. `fd` stays the caller's.
+    bool Startup(int fd, uint64_t size, const std::string& shownName, Failure& failure);
+
+    const SealedFileInfo& Info() const override { return info_; }
+    void SetPhrase(const std::string& phrase) override;
+    bool Restore(PlainOutput& output, Failure& failure) override;
+
+private:
+    bool ReadAt(uint64_t offset, void* buffer, uint32_t length);
+    uint32_t ReadUpTo(uint64_t offset, void* buffer, uint32_t length);
+    bool CopyPayload(PlainOutput& output, Failure& failure);
+    bool TakeBatch(const DecryptBatch& batch, uint32_t firstChunk, PlainOutput& output, Failure& failure);
+    Failure Damaged(const char* what) const;
+    Failure ReadFailure() const;
+
+    int fd_;
+    uint64_t fileSize_;
+    int readError_;  // of the latest short read; 0 at the end of the file
+    std::string shownName_;
+    SealedFileInfo info_;
+    // Two batches of chunks in flight: one decrypted, one read or written.
+    DecryptBatch batchA_, batchB_;
+};
+
+}  // namespace zub

@@ -1,0 +1,33 @@
+// What a sealed file tells about itself without the phrase, as one record
+// that every format fills: --info shows it in words, --info --json as one
+// object whose keys stay (later formats and fields add keys, never rename
+// them).
+#pragma once
+
+#include <stdint.h>
+
+#include <optional>
+#include <string>
+
+namespace zub {
+
+struct SealedFileInfo {
+    std::string format;                     // "classic"
+    std::string name;                       // CP932, as restored (the last path component)
+    std::optional<std::string> hint;        // CP932; none when the file has no hint
+    uint16_t flags = 0;                     // the trailer's after-decryption bits
+    std::optional<uint64_t> contentLength;  // where the format stores it
+    uint64_t payloadLength = 0;
+    uint64_t creationTime = 0;  // FILETIME
+    uint64_t lastWriteTime = 0;
+    std::optional<uint32_t> kdfIterations;  // a format with a key derivation
+};
+
+// --info: one field a line, in the user's language, safe for a terminal.
+std::string DescribeInfo(const SealedFileInfo& info);
+
+// --info --json: one object, UTF-8, times in ISO 8601 UTC beside their raw
+// FILETIME numbers.
+std::string InfoAsJson(const SealedFileInfo& info);
+
+}  // namespace zub

@@ -1,0 +1,81 @@
+#include "OutputTarget.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "Translation.h"
+
+namespace zub {
+
+namespace {
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// /dev/stdout, /dev/fd/N and their kind are the process's own descriptors,
+// whatever they lead to: written through, never replaced by a file.
+bool IsSystemLink(const std::string& path) {
+    return path.compare(0, 5, "/dev/") == 0 || path.compare(0, 6, "/proc/") == 0;
+}
+
+TargetCheck Refused(const std::string& reason, bool system = false) {
+    return TargetCheck{kTargetRefused, reason, system};
+}
+
+}  // namespace
+
+TargetCheck CheckTarget(const std::string& path) {
+    if (path == "-")
+        return TargetCheck{kTargetStream, "", false};
+    struct stat entry, resolved, out;
+    if (lstat(path.c_str(), &entry) != 0)
+        return TargetCheck{kTargetNew, "", false};
+    bool link = S_ISLNK(entry.st_mode);
+    if (link && stat(path.c_str(), &resolved) != 0)
+        return TargetCheck{kTargetExisting, "", false};  // a link to nothing
+    if (!link)
+        resolved = entry;
+    if (S_ISCHR(resolved.st_mode) || S_ISFIFO(resolved.st_mode))
+        return TargetCheck{kTargetStream, "", false};
+    if (S_ISDIR(resolved.st_mode))
+        return Refused(strerror(EISDIR), true);
+    if (S_ISSOCK(resolved.st_mode))
+        return Refused(_("a socket is no place for a file"));
+    if (S_ISBLK(resolved.st_mode))
+        return Refused(_("a block device is never written to"));
+    if (fstat(1, &out) == 0 && SameFile(resolved, out))
+        return TargetCheck{kTargetStream, "", false};  // "> file" seen as /dev/stdout
+    if (link && IsSystemLink(path))
+        return TargetCheck{kTargetStream, "", false};
+    return TargetCheck{kTargetExisting, "", false};
+}
+
+bool OpenStreamTarget(const std::string& path, int& fd, std::string& error) {
+    if (path == "-") {
+        fd = 1;
+    } else {
+        fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) {
+            error = path + ": " + strerror(errno);
+            return false;
+        }
+    }
+    if (isatty(fd)) {
+        error = Format(_("%s is a terminal: the bytes are not for a screen (redirect them, or give -o FILE)"),
+                       StreamName(path).c_str());
+        if (fd != 1)
+            close(fd);
+        return false;
+    }
+    return true;
+}
+
+std::string StreamName(const std::string& path) {
+    return path == "-" ? _("standard output") : path;
+}
+
+}  // namespace zub

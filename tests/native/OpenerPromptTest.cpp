@@ -1,0 +1,112 @@
+// The native zubopen at a terminal, answered as a person answers it: the
+// hint first, a wrong phrase typed again without losing the save path, a
+// declined overwrite leading to another name, and the progress bar only
+// where it helps.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "ProgramRun.h"
+#include "SealedFixture.h"
+#include "TerminalSession.h"
+
+using namespace zubtest;
+
+namespace {
+
+const std::string kOpener = ZUB_NATIVE_OPENER;
+const Bytes kStub(64, 0x4D);
+
+SealSpec Spec() {
+    SealSpec recipe;
+    recipe.phrase = "correct horse";
+    recipe.name = "report.doc";
+    recipe.hint = Cp932(u8"いつもの\r\nthe usual one");
+    return recipe;
+}
+
+TEST(OpenerPrompts, WrongPhraseIsAskedAgainAndTheSavePathKept) {
+    ScratchDir dir;
+    WriteFileBytes(dir / "s.exe", Seal(kStub, PatternBytes(3000), Spec()));
+    TerminalSession s({kOpener, dir / "s.exe"});
+
+    ASSERT_TRUE(s.Expect(u8"いつもの\nthe usual one\n")) << s.Transcript();
+    ASSERT_TRUE(s.Expect("Password phrase: ")) << s.Transcript();
+    s.Answer("\r\n", true);  // nothing but a line break: empty, asked again
+    ASSERT_TRUE(s.Expect("the password phrase is empty")) << s.Transcript();
+    ASSERT_TRUE(s.Expect("Password phrase: ")) << s.Transcript();
+    s.Answer("not the phrase", true);
+    ASSERT_TRUE(s.Expect("Save to [" + dir / "report.doc" + "]: ")) << s.Transcript();
+    s.Answer(dir / "chosen.doc");
+    ASSERT_TRUE(s.Expect("zubopen: wrong password phrase\n")) << s.Transcript();
+    ASSERT_TRUE(s.Expect("Password phrase: ")) << s.Transcript();
+    s.Answer("correct horse", true);
+    ASSERT_TRUE(s.Expect("saved " + dir / "chosen.doc")) << s.Transcript();
+    EXPECT_EQ(0, s.Wait()) << s.Transcript();
+    EXPECT_EQ(std::string::npos,
+              s.Transcript().find("Save to [", s.Transcript().find("wrong password phrase")))
+        << "the save path is asked once: " << s.Transcript();
+    EXPECT_EQ(PatternBytes(3000), ReadFileBytes(dir / "chosen.doc"));
+    EXPECT_EQ((std::vector<std::string>{"chosen.doc", "s.exe"}), ListDir(dir.Path()));
+}
+
+TEST(OpenerPrompts, DecliningTheOverwriteAsksForAnotherName) {
+    ScratchDir dir;
+    WriteFileBytes(dir / "s.exe", Seal(kStub, PatternBytes(3000), Spec()));
+    Bytes mine = {'m', 'i', 'n', 'e'};
+    WriteFileBytes(dir / "report.doc", mine);
+    TerminalSession s({kOpener, "-q", dir / "s.exe"});
+
+    ASSERT_TRUE(s.Expect("Password phrase: ")) << s.Transcript();
+    s.Answer("correct horse", true);
+    ASSERT_TRUE(s.Expect("Save to [" + dir / "report.doc" + "]: ")) << s.Transcript();
+    s.Answer("");
+    ASSERT_TRUE(s.Expect(dir / "report.doc exists. Replace it? [y/n] ")) << s.Transcript();
+    s.Answer("n");
+    ASSERT_TRUE(s.Expect("Save as (empty to cancel): ")) << s.Transcript();
+    s.Answer(dir / "other.doc");
+    EXPECT_EQ(0, s.Wait()) << s.Transcript();
+    EXPECT_EQ(std::string::npos, s.Transcript().find("the usual one")) << "-q shows no hint";
+    EXPECT_EQ(mine, ReadFileBytes(dir / "report.doc"));
+    EXPECT_EQ(PatternBytes(3000), ReadFileBytes(dir / "other.doc"));
+}
+
+// Restored bytes are never shown on a screen: standard output on a terminal
+// is refused before anything is decrypted.
+TEST(OpenerPrompts, TerminalIsNoPlaceForTheContent) {
+    ScratchDir dir;
+    WriteFileBytes(dir / "s.exe", Seal(kStub, PatternBytes(3000), Spec()));
+    WriteFileBytes(dir / "pw", Bytes{'c', 'o', 'r', 'r', 'e', 'c', 't', ' ', 'h', 'o', 'r', 's', 'e'});
+    TerminalSession s({kOpener, "--password-file", dir / "pw", "-o", "-", dir / "s.exe"});
+    EXPECT_EQ(1, s.Wait());
+    EXPECT_NE(std::string::npos,
+              s.Transcript().find("zubopen: standard output is a terminal: the bytes are not for a screen "
+                                  "(redirect them, or give -o FILE)\n"))
+        << s.Transcript();
+    EXPECT_EQ((std::vector<std::string>{"pw", "s.exe"}), ListDir(dir.Path()));
+}
+
+// A bar for large inputs only, never "0.0 / 0.0 MiB", and none with -q.
+TEST(OpenerPrompts, ProgressBarOnlyForLargeInputs) {
+    ScratchDir dir;
+    SealSpec recipe = Spec();
+    recipe.hint.reset();
+    WriteFileBytes(dir / "small.exe", Seal(kStub, PatternBytes(13), recipe));
+    WriteFileBytes(dir / "large.exe", Seal(kStub, PatternBytes(6 << 20), recipe));
+    WriteFileBytes(dir / "pw", Bytes{'c', 'o', 'r', 'r', 'e', 'c', 't', ' ', 'h', 'o', 'r', 's', 'e'});
+    struct {
+        std::vector<std::string> options;
+        std::string sealed;
+        bool bar;
+    } rows[] = {{{}, "small.exe", false}, {{}, "large.exe", true}, {{"-q"}, "large.exe", false}};
+    for (auto& row : rows) {
+        std::vector<std::string> argv = {kOpener, "--test", "--password-file", dir / "pw"};
+        argv.insert(argv.end(), row.options.begin(), row.options.end());
+        argv.push_back(dir / row.sealed);
+        TerminalSession s(argv);
+        EXPECT_EQ(0, s.Wait()) << s.Transcript();
+        EXPECT_EQ(row.bar, s.Transcript().find(" MiB") != std::string::npos) << row.sealed << s.Transcript();
+        EXPECT_EQ(std::string::npos, s.Transcript().find("0.0 / 0.0 MiB"));
+    }
+}
+
+}  // namespace

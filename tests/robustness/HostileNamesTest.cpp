@@ -273,9 +273,10 @@ TEST_F(HostileNames, EchoComesBackWhenASignalEndsThePhraseQuestion) {
         std::string transcript;
         bool echo = false;
         Step quit;
-        quit.prompt = u8"パスワード文: ";
+        quit.prompt = "Password phrase: ";
         quit.signal = signal;
-        int status = RunOnTerminal({kOpener, dir / "sealed.exe"}, {}, {quit}, transcript, &echo);
+        int status =
+            RunOnTerminal({kOpener, dir / "sealed.exe"}, {"LANG=C", "LC_ALL="}, {quit}, transcript, &echo);
         EXPECT_EQ(128 + signal, status) << strsignal(signal) << ": " << transcript;
         EXPECT_TRUE(echo) << strsignal(signal);
     }

@@ -246,6 +246,7 @@ TEST_F(Opener, LinkAsTargetIsReplacedItself) {
 
 TEST_F(Opener, TargetsThatCannotBeWritten) {
     std::string sealed = Sealed(PatternBytes(100), Spec());
+    Bytes original = ReadFileBytes(sealed);
     mkdir((dir / "folder").c_str(), 0755);
     SocketFile socket(dir / "socket");
     bool blockDevice = MakeBlockDevice(dir / "block");
@@ -270,7 +271,7 @@ TEST_F(Opener, TargetsThatCannotBeWritten) {
         EXPECT_EQ(row.status, r.status) << row.target << r.err;
         EXPECT_EQ("zubopen: " + row.message + "\n", r.err);
     }
-    EXPECT_EQ(Seal(kStub, PatternBytes(100), Spec()), ReadFileBytes(sealed));
+    EXPECT_EQ(original, ReadFileBytes(sealed));
     struct stat st;
     EXPECT_TRUE(stat((dir / "socket").c_str(), &st) == 0 && S_ISSOCK(st.st_mode));
     EXPECT_TRUE(ListDir(dir / "folder").empty());

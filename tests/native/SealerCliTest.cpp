@@ -279,6 +279,7 @@ TEST_F(Sealer, BadInputIsRefusedWithAMessageAndLeavesNothing) {
     std::string pw = PasswordFile("password");
     std::string withNul = PasswordFile(std::string("pass\0word", 9));
     SocketFile socket(dir / "socket");
+    bool blockDevice = MakeBlockDevice(dir / "block");
     struct {
         std::vector<std::string> args;
         int status;
@@ -343,12 +344,15 @@ TEST_F(Sealer, BadInputIsRefusedWithAMessageAndLeavesNothing) {
          4,
          "cannot open " + dir / "missing/x.EXE: No such file or directory"},
         {{"--out", dir / "socket", input, "password"}, 1, dir / "socket: a socket is no place for a file"},
+        {{"--out", dir / "block", input, "password"}, 1, dir / "block: a block device is never written to"},
         {{"--yes", "--out", input, input, "password"},
          4,
          "cannot create " + input + ": it is the file being sealed"},  // never over the input
     };
     std::vector<std::string> before = ListDir(dir.Path());
     for (auto& row : rows) {
+        if (!blockDevice && row.args.size() > 1 && row.args[1] == dir / "block")
+            continue;  // device nodes need privileges
         ProgramResult r = RunSealer(row.args);
         std::string label = row.args.empty() ? "(none)" : row.args[0] + " " + row.args.back().substr(0, 40);
         EXPECT_EQ(row.status, r.status) << label << ": " << r.err;

@@ -43,6 +43,9 @@
     X(NoSavePath, ("保存ファイル名を指定してください。", "Please enter the name of the file to save."))     \
     X(AskOverwrite, ("保存ファイルはすでに存在します。\n上書きしてよろしいですか?",                         \
                      "The file to save already exists.\nDo you want to replace it?"))                       \
+    X(NeedsWindows7,                                                                                        \
+      ("このファイルは強力な暗号化 (AES-256) で守られているため、開くには Windows 7 以降が必要です。",      \
+       "This file is protected by strong encryption (AES-256) and needs Windows 7 or later to open."))      \
     X(SavedCaption, ("暗号解除成功", "Decrypted"))                                                          \
     X(Saved, (ZUB_SAVED_JA, ZUB_SAVED_EN))                                                                  \
     X(SavedAskRun, (ZUB_SAVED_JA "\nこのファイルを実行しますか?", ZUB_SAVED_EN "\nDo you want to run it?")) \

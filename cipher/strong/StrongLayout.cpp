@@ -45,9 +45,11 @@ void LocateStrongRegions(const StrongTrailer& t, uint64_t fileSize, StrongRegion
     r.payload = r.name - t.payloadLength;
 }
 
+// Shifting by a constant keeps this short on a 32-bit target, where the
+// stub carries it.
 void MakeStrongNonce(uint64_t index, StrongNonceKind kind, uint8_t nonce[kStrongNonceSize]) {
-    for (int i = 0; i < 8; ++i)
-        nonce[i] = (uint8_t)(index >> (56 - 8 * i));
+    for (int i = 7; i >= 0; --i, index >>= 8)
+        nonce[i] = (uint8_t)index;
     nonce[8] = nonce[9] = nonce[10] = 0;
     nonce[11] = (uint8_t)kind;
 }

@@ -59,9 +59,9 @@ static void RestoreTimes(const wchar_t* path, const Trailer& trailer) {
     CloseHandle(file);
 }
 
-bool StubContext::DecryptFile() {
-    // Checked before anything is touched: a payload the seek cannot reach is
-    // a failed read, one no writer makes a damaged file.
+// Checked before anything is touched: a payload the seek cannot reach is a
+// failed read, one no writer makes a damaged file.
+bool StubContext::PrepareClassicRun() {
     uint64_t size;
     PayloadVerdict payload = SelfSize(size) ? CheckPayload(trailer, size) : kPayloadOutsideFile;
     if (payload != kPayloadSound) {
@@ -72,6 +72,14 @@ bool StubContext::DecryptFile() {
         ShowErrorNumber(kTextInitFailed, kCodePrepareKey);
         return false;
     }
+    return true;
+}
+
+bool StubContext::DecryptFile() {
+    // Either format knows the phrase is right, or has said why not, before
+    // any file is created.
+    if (!(strongFormat ? UnlockStrong() : PrepareClassicRun()))
+        return false;
     wchar_t temporary[kPathBuffer];
     if (!TargetWritable(savePath) || !CreateTemporaryBeside(savePath, temporary)) {
         ShowErrorText(kTextCannotOpen, savePath);
@@ -85,7 +93,7 @@ bool StubContext::DecryptFile() {
         return false;
     }
     HWND progress = OpenProgressWindow(instance);
-    bool done = CopyPayload(output);
+    bool done = strongFormat ? CopyStrongPayload(output) : CopyPayload(output);
     CloseHandle(output);
     if (done && !MoveOverTarget(temporary, savePath)) {
         ShowErrorText(kTextCannotOpen, savePath);

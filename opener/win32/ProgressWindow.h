@@ -15,4 +15,8 @@ HWND OpenProgressWindow(HINSTANCE instance);
 // here can start another run.
 void PumpMessages();
 
+// Runs one long blocking step (a key derivation) as a second thread while
+// the stub's windows keep drawing and answering; returns when it is done.
+void RunBesideWindows(LPTHREAD_START_ROUTINE step, void* context);
+
 }  // namespace zub

@@ -14,7 +14,8 @@ StubContext::StubContext()
       modulePath((wchar_t*)malloc(kPathBuffer * sizeof(wchar_t))),
       hintText(0),
       selfFile(INVALID_HANDLE_VALUE),
-      instance(0) {
+      instance(0),
+      strongFormat(false) {
     if (savePath)
         savePath[0] = 0;
     if (modulePath)

@@ -1,10 +1,13 @@
 // The opener's one object: the cipher engine plus what the stub keeps about
 // its own file and the path it saves to. Paths and the hint are UTF-16.
+// A file in the strong format is read by `strong`; the engine's trailer then
+// carries its flags, times and hint length for the steps both formats share.
 #pragma once
 
 #include <windows.h>
 
 #include "cipher/CipherEngine.h"
+#include "cipher/strong/StrongReader.h"
 #include "opener/StubMessages.h"
 
 namespace zub {
@@ -30,6 +33,8 @@ public:
     wchar_t* hintText;    // the revealed hint; null without one
     HANDLE selfFile;      // read handle on the running file, shared for reading only
     HINSTANCE instance;
+    bool strongFormat;
+    StrongReader strong;
 
 private:
     bool FailStartup(int code);
@@ -37,7 +42,19 @@ private:
     bool ReadTrailer();
     bool ReadBlock(uint8_t*& block, uint16_t length, uint32_t distance, int seekCode);
     bool SelfSize(uint64_t& size);
+    bool SeekSelf(uint64_t offset);
+    // The revealed name (zero-terminated CP932) behind the stub's directory.
+    bool TakeName(char* name);
+    // The hint: `length` bytes of CP932.
+    bool TakeHint(const char* hint, uint32_t length);
+    bool PrepareClassicRun();
     bool CopyPayload(HANDLE output);
+
+    // The strong format.
+    bool LoadStrong(const uint8_t* tail, uint64_t size);
+    bool ReadStrongTexts();
+    bool UnlockStrong();
+    bool CopyStrongPayload(HANDLE output);
 
     StubContext(const StubContext&);
     StubContext& operator=(const StubContext&);

@@ -10,6 +10,7 @@
 #include "opener/StubLimits.h"
 #include "opener/StubMessages.h"
 #include "opener/TrailerCheck.h"
+#include "platform/StrongCrypto.h"
 
 namespace zub {
 
@@ -35,12 +36,7 @@ bool StubContext::FailStartup(int code) {
 }
 
 bool StubContext::SelfSize(uint64_t& size) {
-    DWORD high = 0;
-    DWORD low = GetFileSize(selfFile, &high);
-    if (low == INVALID_FILE_SIZE && GetLastError() != NO_ERROR)
-        return false;
-    size = ((uint64_t)high << 32) | low;
-    return true;
+    return GetFileSizeEx(selfFile, (LARGE_INTEGER*)&size) != 0;
 }
 
 bool StubContext::OpenSelf() {
@@ -60,18 +56,28 @@ bool StubContext::OpenSelf() {
     return true;
 }
 
+bool StubContext::SeekSelf(uint64_t offset) {
+    LARGE_INTEGER position;
+    position.QuadPart = (LONGLONG)offset;
+    return SetFilePointerEx(selfFile, position, NULL, FILE_BEGIN) != 0;
+}
+
+// The last 80 bytes hold either trailer, told apart by the magic 32 bytes
+// before the end. The file is never shorter: the stub alone is longer.
 bool StubContext::ReadTrailer() {
     uint64_t size;
+    uint8_t tail[kStrongTrailerSize];
     if (!SelfSize(size) ||
-        SetFilePointer(selfFile, -(LONG)kTrailerSize, NULL, FILE_END) == INVALID_SET_FILE_POINTER)
+        SetFilePointer(selfFile, -(LONG)sizeof tail, NULL, FILE_END) == INVALID_SET_FILE_POINTER)
         return FailStartup(kCodeTrailerSeek);
-    uint8_t raw[kTrailerSize];
     DWORD got = 0;
-    if (!ReadFile(selfFile, raw, kTrailerSize, &got, NULL))
+    if (!ReadFile(selfFile, tail, sizeof tail, &got, NULL))
         return FailStartup(kCodeTrailerRead);
-    if (got != kTrailerSize)
+    if (got != sizeof tail)
         return FailStartup(kCodeTrailerShort);
-    LoadTrailer(raw, trailer);
+    if (LoadLE32(tail + sizeof tail - kTrailerSize) == kStrongMagic)
+        return LoadStrong(tail, size);
+    LoadTrailer(tail + sizeof tail - kTrailerSize, trailer);
     // Every region is checked against the real size before it is read: a
     // forged length fails here with the code its seek would have given.
     TrailerVerdict verdict = CheckTrailer(trailer, size);
@@ -82,6 +88,51 @@ bool StubContext::ReadTrailer() {
     if (verdict != kTrailerSound)
         return FailStartup(verdict);
     return true;
+}
+
+// A strong file's layout is checked before anything else is read or
+// allocated; a refused one is a damaged file, told before the dialog.
+bool StubContext::LoadStrong(const uint8_t* tail, uint64_t size) {
+    StrongStatus status = strong.Load(tail, size);
+    if (status == kStrongNoMemory)
+        return FailStartup(kCodeInitialize);
+    if (status != kStrongOk) {
+        ShowErrorNumber(kTextFileDamaged, 0);
+        return false;
+    }
+    // Asked only now: a classic file never needs the system's CNG.
+    if (!platform::StrongCryptoAvailable()) {
+        ShowErrorNumber(kTextNeedsWindows7, 0);
+        return false;
+    }
+    const StrongTrailer& t = strong.Trailer();
+    strongFormat = true;
+    trailer.flags = t.flags;
+    trailer.hintLength = (uint16_t)t.hintLength;  // at most 65534: the layout check holds it
+    trailer.creationTime = t.creationTime;
+    trailer.lastWriteTime = t.lastWriteTime;
+    return true;
+}
+
+// Name, hint and check in one read; the texts are shown as they are stored,
+// the name from a copy with its terminator.
+bool StubContext::ReadStrongTexts() {
+    if (!SeekSelf(strong.TailOffset()))
+        return FailStartup(kCodeNameSeek);
+    DWORD length = strong.TailLength(), got = 0;
+    if (!ReadFile(selfFile, strong.TailSpace(), length, &got, NULL))
+        return FailStartup(kCodeNameSeek + kReadStep);
+    if (got != length)
+        return FailStartup(kCodeNameSeek + kShortStep);
+    uint32_t nameLength = strong.NameLength();
+    nameBlock = (uint8_t*)malloc(nameLength + 1);
+    if (!nameBlock)
+        return FailStartup(kCodeInitialize);
+    CopyMemory(nameBlock, strong.Name(), nameLength);
+    nameBlock[nameLength] = 0;
+    if (!TakeName((char*)nameBlock))
+        return false;
+    return strong.HintLength() == 0 || TakeHint((const char*)strong.Hint(), strong.HintLength());
 }
 
 // Reads one block that starts `distance` bytes before the end of the file.
@@ -102,34 +153,47 @@ bool StubContext::ReadBlock(uint8_t*& block, uint16_t length, uint32_t distance,
     return true;
 }
 
+// The name is CP932 whatever the system's code page, so that it comes back
+// as the same name on any Windows.
+bool StubContext::TakeName(char* name) {
+    SanitizeRevealedName(name);
+    wchar_t wide[kPathBuffer];
+    if (!WidenCp932(name, wide, kPathBuffer) || !AppendName(savePath, kPathBuffer, wide)) {
+        ShowErrorNumber(kTextSavePathTooLong, 0);
+        return false;
+    }
+    return true;
+}
+
+// A CP932 character never takes more UTF-16 units than bytes.
+bool StubContext::TakeHint(const char* hint, uint32_t length) {
+    hintText = (wchar_t*)malloc((length + 1) * sizeof(wchar_t));
+    if (!hintText)
+        return FailStartup(kCodeInitialize);
+    int widened = MultiByteToWideChar(kCp932, 0, hint, (int)length, hintText, (int)length);
+    hintText[widened > 0 ? widened : 0] = 0;
+    return true;
+}
+
 bool StubContext::Startup(HINSTANCE module) {
     instance = module;
     if (!savePath || !modulePath || !Initialize())
         return FailStartup(kCodeInitialize);
     if (!OpenSelf() || !ReadTrailer())
         return false;
+    if (strongFormat)
+        return ReadStrongTexts();
     if (!ReadBlock(nameBlock, trailer.nameLength, (uint32_t)NameDistance(trailer), kCodeNameSeek))
         return false;
     RevealNameBlock();
-    SanitizeRevealedName((char*)nameBlock);
-    // The name is CP932 whatever the system's code page, so that it comes
-    // back as the same name on any Windows.
-    wchar_t name[kPathBuffer];
-    if (!WidenCp932((const char*)nameBlock, name, kPathBuffer) || !AppendName(savePath, kPathBuffer, name)) {
-        ShowErrorNumber(kTextSavePathTooLong, 0);
+    if (!TakeName((char*)nameBlock))
         return false;
-    }
     if (trailer.hintLength == 0)
         return true;
     if (!ReadBlock(hintBlock, trailer.hintLength, (uint32_t)HintDistance(trailer), kCodeHintSeek))
         return false;
     RevealHintBlock();
-    // A CP932 character never takes more UTF-16 units than bytes.
-    hintText = (wchar_t*)malloc(trailer.hintLength * sizeof(wchar_t));
-    if (!hintText)
-        return FailStartup(kCodeInitialize);
-    WidenCp932((const char*)hintBlock, hintText, trailer.hintLength);
-    return true;
+    return TakeHint((const char*)hintBlock, trailer.hintLength - 1u);
 }
 
 }  // namespace zub

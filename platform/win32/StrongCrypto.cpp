@@ -7,6 +7,7 @@
 // no C run-time start-up to construct static objects.
 #include "platform/StrongCrypto.h"
 
+#include <string.h>
 #include <windows.h>
 // windows.h first: bcrypt.h builds on its types.
 #include <bcrypt.h>
@@ -17,22 +18,31 @@ namespace {
 
 const NTSTATUS kStatusAuthTagMismatch = (NTSTATUS)0xC000A002L;
 
-struct CngFunctions {
-    decltype(&BCryptOpenAlgorithmProvider) openAlgorithm;
-    decltype(&BCryptCloseAlgorithmProvider) closeAlgorithm;
-    decltype(&BCryptSetProperty) setProperty;
-    decltype(&BCryptGenerateSymmetricKey) generateKey;
-    decltype(&BCryptDestroyKey) destroyKey;
-    decltype(&BCryptEncrypt) encrypt;
-    decltype(&BCryptDecrypt) decrypt;
-    decltype(&BCryptDeriveKeyPBKDF2) deriveKeyPbkdf2;
-    decltype(&BCryptGenRandom) genRandom;
+// The functions by their place in kCngNames, which lists them in this order.
+enum CngFunction {
+    kOpenAlgorithm,
+    kCloseAlgorithm,
+    kSetProperty,
+    kGenerateKey,
+    kDestroyKey,
+    kEncrypt,
+    kDecrypt,
+    kDeriveKeyPbkdf2,
+    kGenRandom,
+    kCngFunctions
 };
+const char kCngNames[] =
+    "BCryptOpenAlgorithmProvider\0BCryptCloseAlgorithmProvider\0BCryptSetProperty\0"
+    "BCryptGenerateSymmetricKey\0BCryptDestroyKey\0BCryptEncrypt\0BCryptDecrypt\0"
+    "BCryptDeriveKeyPBKDF2\0BCryptGenRandom\0";
 
 enum CngState { kCngNotLoaded = 0, kCngLoaded, kCngMissing };
 
-CngFunctions cng;
+void* cng[kCngFunctions];
 volatile LONG cngState;
+
+// A function of the table with its own type, e.g. Cng(kDecrypt, BCryptDecrypt).
+#define Cng(index, function) ((decltype(&function))cng[index])
 
 // The library by its full path in the system folder: a bare name would be
 // looked up in the folder of the sealed file first, where anyone who can
@@ -43,41 +53,30 @@ HMODULE LoadSystemBcrypt() {
     UINT length = GetSystemDirectoryW(path, MAX_PATH);
     if (length == 0 || length + sizeof kName / sizeof kName[0] > MAX_PATH)
         return 0;
-    for (UINT i = 0; i < sizeof kName / sizeof kName[0]; ++i)
-        path[length + i] = kName[i];
-    return LoadLibraryW(path);
+    return LoadLibraryW(lstrcatW(path, kName));
 }
 
-template <typename Function>
-bool Find(HMODULE library, const char* name, Function& function) {
-    function = (Function)(void*)GetProcAddress(library, name);
-    return function != 0;
-}
-
-bool FindAll(HMODULE library, CngFunctions& f) {
-    return Find(library, "BCryptOpenAlgorithmProvider", f.openAlgorithm) &&
-           Find(library, "BCryptCloseAlgorithmProvider", f.closeAlgorithm) &&
-           Find(library, "BCryptSetProperty", f.setProperty) &&
-           Find(library, "BCryptGenerateSymmetricKey", f.generateKey) &&
-           Find(library, "BCryptDestroyKey", f.destroyKey) && Find(library, "BCryptEncrypt", f.encrypt) &&
-           Find(library, "BCryptDecrypt", f.decrypt) &&
-           Find(library, "BCryptDeriveKeyPBKDF2", f.deriveKeyPbkdf2) &&
-           Find(library, "BCryptGenRandom", f.genRandom);
+bool FindAll(HMODULE library, void** found) {
+    const char* name = kCngNames;
+    for (int i = 0; i < kCngFunctions; ++i, name += strlen(name) + 1) {
+        found[i] = (void*)GetProcAddress(library, name);
+        if (!found[i])
+            return false;
+    }
+    return true;
 }
 
 // Two threads that both arrive here first load the same library and find
 // the same addresses: the race is harmless, and the state is published
 // only after the table is complete. The library stays loaded for the life
-// of the process.
+// of the process, also when it lacks a function.
 bool CngReady() {
     if (cngState == kCngNotLoaded) {
-        CngFunctions found;
+        void* found[kCngFunctions];
         HMODULE library = LoadSystemBcrypt();
         bool complete = library && FindAll(library, found);
         if (complete)
-            cng = found;
-        else if (library)
-            FreeLibrary(library);
+            CopyMemory(cng, found, sizeof cng);
         InterlockedExchange(&cngState, complete ? kCngLoaded : kCngMissing);
     }
     return cngState == kCngLoaded;
@@ -87,11 +86,21 @@ void Wipe(void* bytes, uint32_t length) {
     SecureZeroMemory(bytes, length);
 }
 
+// The parameters of one GCM message, on a stack aligned to 4 bytes only
+// (how the stub is built): the record's 64-bit counter would otherwise make
+// every caller realign its frame, and x86 reads it unaligned as well.
+#pragma pack(push, 4)
+struct MessageInfo {
+    BCRYPT_AUTHENTICATED_CIPHER_MODE_INFO info;
+};
+#pragma pack(pop)
+
 // The parameters of one GCM message. CNG reads the nonce and associated
 // data and fills or checks the tag; the pointers are passed on as given,
 // never replaced by null for an empty message.
-void DescribeMessage(BCRYPT_AUTHENTICATED_CIPHER_MODE_INFO& info, const uint8_t* nonce,
-                     const uint8_t* associated, uint32_t associatedLength, const uint8_t* tag) {
+void DescribeMessage(MessageInfo& message, const uint8_t* nonce, const uint8_t* associated,
+                     uint32_t associatedLength, const uint8_t* tag) {
+    BCRYPT_AUTHENTICATED_CIPHER_MODE_INFO& info = message.info;
     BCRYPT_INIT_AUTH_MODE_INFO(info);
     info.pbNonce = (PUCHAR)nonce;
     info.cbNonce = kGcmNonceSize;
@@ -114,11 +123,12 @@ CryptoResult DerivePbkdf2Sha256(const uint8_t* phrase, uint32_t phraseLength, co
     if (iterations == 0)
         return kCryptoFailed;
     BCRYPT_ALG_HANDLE hmac = 0;
-    if (cng.openAlgorithm(&hmac, BCRYPT_SHA256_ALGORITHM, 0, BCRYPT_ALG_HANDLE_HMAC_FLAG) != 0)
+    if (Cng(kOpenAlgorithm, BCryptOpenAlgorithmProvider)(&hmac, BCRYPT_SHA256_ALGORITHM, 0,
+                                                         BCRYPT_ALG_HANDLE_HMAC_FLAG) != 0)
         return kCryptoFailed;
-    NTSTATUS status = cng.deriveKeyPbkdf2(hmac, (PUCHAR)phrase, phraseLength, (PUCHAR)salt, saltLength,
-                                          iterations, key, kGcmKeySize, 0);
-    cng.closeAlgorithm(hmac, 0);
+    NTSTATUS status = Cng(kDeriveKeyPbkdf2, BCryptDeriveKeyPBKDF2)(
+        hmac, (PUCHAR)phrase, phraseLength, (PUCHAR)salt, saltLength, iterations, key, kGcmKeySize, 0);
+    Cng(kCloseAlgorithm, BCryptCloseAlgorithmProvider)(hmac, 0);
     if (status != 0) {
         Wipe(key, kGcmKeySize);
         return kCryptoFailed;
@@ -129,7 +139,9 @@ CryptoResult DerivePbkdf2Sha256(const uint8_t* phrase, uint32_t phraseLength, co
 CryptoResult RandomBytes(uint8_t* out, uint32_t length) {
     if (!CngReady())
         return kCryptoUnavailable;
-    return cng.genRandom(0, out, length, BCRYPT_USE_SYSTEM_PREFERRED_RNG) == 0 ? kCryptoDone : kCryptoFailed;
+    return Cng(kGenRandom, BCryptGenRandom)(0, out, length, BCRYPT_USE_SYSTEM_PREFERRED_RNG) == 0
+               ? kCryptoDone
+               : kCryptoFailed;
 }
 
 GcmCipher::GcmCipher() : handle_(0), provider_(0) {}
@@ -143,14 +155,15 @@ CryptoResult GcmCipher::Open(const uint8_t key[kGcmKeySize]) {
     if (!CngReady())
         return kCryptoUnavailable;
     BCRYPT_ALG_HANDLE aes = 0;
-    if (cng.openAlgorithm(&aes, BCRYPT_AES_ALGORITHM, 0, 0) != 0)
+    if (Cng(kOpenAlgorithm, BCryptOpenAlgorithmProvider)(&aes, BCRYPT_AES_ALGORITHM, 0, 0) != 0)
         return kCryptoFailed;
     BCRYPT_KEY_HANDLE keyHandle = 0;
     // CNG allocates the key object itself and copies the key into it.
-    if (cng.setProperty(aes, BCRYPT_CHAINING_MODE, (PUCHAR)BCRYPT_CHAIN_MODE_GCM,
-                        sizeof BCRYPT_CHAIN_MODE_GCM, 0) != 0 ||
-        cng.generateKey(aes, &keyHandle, 0, 0, (PUCHAR)key, kGcmKeySize, 0) != 0) {
-        cng.closeAlgorithm(aes, 0);
+    if (Cng(kSetProperty, BCryptSetProperty)(aes, BCRYPT_CHAINING_MODE, (PUCHAR)BCRYPT_CHAIN_MODE_GCM,
+                                             sizeof BCRYPT_CHAIN_MODE_GCM, 0) != 0 ||
+        Cng(kGenerateKey, BCryptGenerateSymmetricKey)(aes, &keyHandle, 0, 0, (PUCHAR)key, kGcmKeySize, 0) !=
+            0) {
+        Cng(kCloseAlgorithm, BCryptCloseAlgorithmProvider)(aes, 0);
         return kCryptoFailed;
     }
     provider_ = aes;
@@ -161,9 +174,9 @@ CryptoResult GcmCipher::Open(const uint8_t key[kGcmKeySize]) {
 void GcmCipher::Close() {
     // Destroying the key wipes the key object CNG made for it.
     if (handle_)
-        cng.destroyKey(handle_);
+        Cng(kDestroyKey, BCryptDestroyKey)(handle_);
     if (provider_)
-        cng.closeAlgorithm(provider_, 0);
+        Cng(kCloseAlgorithm, BCryptCloseAlgorithmProvider)(provider_, 0);
     handle_ = 0;
     provider_ = 0;
 }
@@ -173,24 +186,23 @@ CryptoResult GcmCipher::Seal(const uint8_t nonce[kGcmNonceSize], const uint8_t* 
                              uint8_t tag[kGcmTagSize]) {
     if (!handle_)
         return kCryptoFailed;
-    BCRYPT_AUTHENTICATED_CIPHER_MODE_INFO info;
+    MessageInfo info;
     DescribeMessage(info, nonce, associated, associatedLength, tag);
     ULONG written = 0;
-    NTSTATUS status = cng.encrypt(handle_, (PUCHAR)in, length, &info, 0, 0, out, length, &written, 0);
+    NTSTATUS status =
+        Cng(kEncrypt, BCryptEncrypt)(handle_, (PUCHAR)in, length, &info.info, 0, 0, out, length, &written, 0);
     return status == 0 && written == length ? kCryptoDone : kCryptoFailed;
 }
 
 CryptoResult GcmCipher::Unseal(const uint8_t nonce[kGcmNonceSize], const uint8_t* associated,
                                uint32_t associatedLength, const uint8_t* in, uint32_t length, uint8_t* out,
                                const uint8_t tag[kGcmTagSize]) {
-    if (!handle_) {
-        Wipe(out, length);
-        return kCryptoFailed;
-    }
-    BCRYPT_AUTHENTICATED_CIPHER_MODE_INFO info;
+    MessageInfo info;
     DescribeMessage(info, nonce, associated, associatedLength, tag);
     ULONG written = 0;
-    NTSTATUS status = cng.decrypt(handle_, (PUCHAR)in, length, &info, 0, 0, out, length, &written, 0);
+    NTSTATUS status = handle_ ? Cng(kDecrypt, BCryptDecrypt)(handle_, (PUCHAR)in, length, &info.info, 0, 0,
+                                                             out, length, &written, 0)
+                              : kStatusAuthTagMismatch + 1;
     if (status == 0 && written == length)
         return kCryptoDone;
     Wipe(out, length);

@@ -520,7 +520,7 @@ TEST_F(Opener, HelpAndVersion) {
             EXPECT_NE(std::string::npos, help.out.find(part)) << part;
     }
     for (const char* option : {"--version", "-V"})
-        EXPECT_EQ("zubopen 4.0.0.1\n", Open({option}).out);
+        EXPECT_EQ("zubopen " ZUB_PROJECT_VERSION "\n", Open({option}).out);
 }
 
 }  // namespace

@@ -546,7 +546,7 @@ TEST_F(Sealer, HelpAndVersion) {
     for (const char* option : {"--version", "-V"}) {
         ProgramResult version = RunSealer({option});
         EXPECT_EQ(0, version.status);
-        EXPECT_EQ("zubseal 4.0.0.1\n", version.out);
+        EXPECT_EQ("zubseal " ZUB_PROJECT_VERSION "\n", version.out);
     }
 }
 

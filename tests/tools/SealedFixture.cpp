@@ -11,6 +11,7 @@
 
 #include "cipher/CipherEngine.h"
 #include "cipher/Trailer.h"
+#include "cipher/strong/StrongWriter.h"
 
 namespace zubtest {
 
@@ -23,7 +24,39 @@ static void Append(Bytes& out, const uint8_t* data, size_t size) {
     out.insert(out.end(), data, data + size);
 }
 
+static Bytes SealStrong(const Bytes& stub, const Bytes& content, const SealSpec& recipe) {
+    zub::StrongSealRequest request = {};
+    request.plainLength = content.size();
+    request.iterations = recipe.iterations;
+    request.name = (const uint8_t*)recipe.name.data();
+    request.nameLength = (uint32_t)recipe.name.size();
+    request.hint = (const uint8_t*)(recipe.hint ? recipe.hint->data() : "");
+    request.hintLength = recipe.hint ? (uint32_t)recipe.hint->size() : 0;
+    request.flags = recipe.flags;
+    request.creationTime = recipe.creationTime;
+    request.lastWriteTime = recipe.lastWriteTime;
+    zub::StrongWriter writer;
+    if (writer.Prepare(request) != zub::kStrongOk ||
+        writer.DeriveKey((const uint8_t*)recipe.phrase.data(), (uint32_t)recipe.phrase.size()) !=
+            zub::kStrongOk)
+        Fail("cannot seal in the strong format");
+    Bytes out = stub, piece(zub::kStrongSealedPiece);
+    size_t done = 0;
+    for (uint64_t i = 0; i < writer.PieceCount(); ++i) {
+        uint32_t n = writer.PiecePlainLength(i);
+        memcpy(piece.data(), content.data() + done, n);
+        if (writer.SealPiece(i, piece.data(), piece.data()) != zub::kStrongOk)
+            Fail("cannot seal a piece");
+        Append(out, piece.data(), writer.PieceSealedLength(i));
+        done += n;
+    }
+    Append(out, writer.Finish(), writer.TailLength());
+    return out;
+}
+
 Bytes Seal(const Bytes& stub, const Bytes& content, const SealSpec& recipe) {
+    if (recipe.strong)
+        return SealStrong(stub, content, recipe);
     zub::CipherEngine engine;
     if (!engine.Initialize() || !engine.SetPassword(recipe.phrase.c_str()) || !engine.PrepareKey())
         Fail("cannot key the engine with the phrase");

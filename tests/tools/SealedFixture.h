@@ -25,6 +25,11 @@ struct SealSpec {
     uint16_t flags = 0;
     uint64_t creationTime = kSampleCreationTime;
     uint64_t lastWriteTime = kSampleLastWriteTime;
+    // The strong format instead of the classic one, its key derived with this
+    // many iterations (the least a reader takes, for speed); a fresh salt.
+    // The forged fields below are the classic trailer's.
+    bool strong = false;
+    uint32_t iterations = 100000;
     // Forged trailer fields, written in place of the true values.
     std::optional<uint32_t> magic;
     std::optional<uint32_t> payloadLength;
@@ -32,7 +37,8 @@ struct SealSpec {
     std::optional<uint16_t> hintLength;
 };
 
-// The whole sealed file: stub, payload, hint block, name block, trailer.
+// The whole sealed file: stub, payload, hint block, name block, trailer; in
+// the strong format stub, payload, name, hint, check, trailer.
 Bytes Seal(const Bytes& stub, const Bytes& content, const SealSpec& recipe);
 
 // UTF-8 to CP932 (the tests' texts are written in UTF-8); aborts the test

@@ -2,8 +2,10 @@
 //   zubfixture --stub zubopen.exe --input file --out sealed.exe --phrase P
 //              [--name N] [--hint H] [--flags F] [--ctime T] [--mtime T]
 //              [--magic X] [--payload-length N] [--name-length N] [--hint-length N]
-// Texts are taken as UTF-8 and stored as CP932; line breaks in the hint
-// become CR LF. Numbers may be decimal or 0x-hexadecimal; times are FILETIME.
+//              [--format classic|strong] [--iterations N]
+// The forged lengths and magic are the classic format's. Texts are taken as
+// UTF-8 and stored as CP932; line breaks in the hint become CR LF. Numbers
+// may be decimal or 0x-hexadecimal; times are FILETIME.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -20,7 +22,7 @@ static int Usage(const char* why) {
     fprintf(stderr,
             "usage: zubfixture --stub S --input F --out O --phrase P [--name N] [--hint H] [--flags F]\n"
             "       [--ctime T] [--mtime T] [--magic X] [--payload-length N] [--name-length N]"
-            " [--hint-length N]\n");
+            " [--hint-length N]\n       [--format classic|strong] [--iterations N]\n");
     return 2;
 }
 
@@ -69,6 +71,11 @@ int main(int argc, char** argv) {
         recipe.nameLength = (uint16_t)Number(options["name-length"]);
     if (options.count("hint-length"))
         recipe.hintLength = (uint16_t)Number(options["hint-length"]);
+    if (options.count("format") && options["format"] != "classic" && options["format"] != "strong")
+        return Usage("--format is classic or strong");
+    recipe.strong = options.count("format") && options["format"] == "strong";
+    if (options.count("iterations"))
+        recipe.iterations = (uint32_t)Number(options["iterations"]);
     WriteFileBytes(options["out"], Seal(ReadFileBytes(options["stub"]), ReadFileBytes(input), recipe));
     return 0;
 }

@@ -21,6 +21,30 @@ class StrongSealing : public SealerScenario {
 protected:
     void Click(int id) { ASSERT_EQ("ok", driver->Ask("click " + std::to_string(id))); }
     std::string Checked(int id) { return driver->Ask("checked " + std::to_string(id)); }
+
+    // Runs a sealed file in the session and restores it as `saveAs` with the
+    // phrase; its content, or nothing when the stub did not say it saved.
+    std::optional<Bytes> OpenInStub(const std::string& sealed, const std::string& phrase,
+                                    const std::string& saveAs) {
+        LaunchOptions options;
+        options.log = WorkPath("stub.log");
+        WineProcess stub(WorkPath(sealed), options);
+        if (!driver->Find(u8"暗号解除")) {
+            ADD_FAILURE() << "no decryption dialog";
+            return std::nullopt;
+        }
+        driver->SetText(1000, phrase);
+        driver->SetText(1001, WinPath(saveAs));
+        driver->Press(1);
+        MessageBoxSeen saved = driver->MessageBox();
+        if (!saved.found || saved.text.find(saveAs) == std::string::npos) {
+            ADD_FAILURE() << "the stub said: " << saved.text;
+            return std::nullopt;
+        }
+        driver->Press(1);
+        EXPECT_TRUE(stub.WaitExit(std::chrono::seconds(30)).has_value());
+        return ReadWork(saveAs);
+    }
     std::string TabNext(int id) { return driver->Ask("tabnext " + std::to_string(id)); }
 
     // The independent reader of the format (Python, written from the format's
@@ -66,6 +90,8 @@ TEST_F(StrongSealing, CommandLineSealsTheStrongFormat) {
 
     std::optional<Bytes> independent = ReadIndependently(u8"報告書.EXE", phrase);
     EXPECT_TRUE(independent && *independent == content);
+    std::optional<Bytes> restored = OpenInStub(u8"報告書.EXE", phrase, u8"復元.txt");
+    EXPECT_TRUE(restored && *restored == content);
 }
 
 struct KeywordRow {
@@ -141,6 +167,7 @@ TEST_F(StrongSealing, DialogCheckBox) {
     EXPECT_LT(box.bottom, file.top);
 
     Click(kStrongBox);
+    ASSERT_EQ("ok", driver->Ask("select 1008 0"));  // only report the restored file
     FillDialog("abcdefg\r\n", WinPath(u8"資料.bin"), u8"山と川");
     driver->Press(1);
     ExpectBox(kShortPhraseText, BoxIcon::Exclamation);
@@ -157,11 +184,14 @@ TEST_F(StrongSealing, DialogCheckBox) {
     SealedContents sealed = Sealed(u8"資料.EXE", phrase);
     ASSERT_TRUE(sealed.valid);
     ASSERT_TRUE(sealed.strong.has_value());
+    EXPECT_EQ(0, sealed.strong->flags);
     EXPECT_EQ(u8"資料.bin", Utf8(sealed.name));
     EXPECT_EQ(kHintPrefix + u8"山と川", Utf8(sealed.hint.value_or("")));
     EXPECT_TRUE(sealed.content && *sealed.content == content);
     std::optional<Bytes> independent = ReadIndependently(u8"資料.EXE", phrase);
     EXPECT_TRUE(independent && *independent == content);
+    std::optional<Bytes> restored = OpenInStub(u8"資料.EXE", phrase, u8"復元.bin");
+    EXPECT_TRUE(restored && *restored == content);
 }
 
 // The key derivation takes a second or two under Wine, nearly all the
@@ -182,6 +212,24 @@ TEST_F(StrongSealing, ProgressWindowAnswersWhileTheKeyIsDerived) {
     Snap("deriving");
     ExpectSealerEnds();
     EXPECT_TRUE(Sealed("report.EXE", "password").strong.has_value());
+}
+
+// A system without CNG's functions (bcrypt.dll switched off): strong
+// sealing says what it needs and writes nothing; classic sealing goes on.
+TEST_F(StrongSealing, WithoutCngOnlyTheStrongFormatIsRefused) {
+    LaunchOptions withoutCng;
+    withoutCng.environment = {"WINEDLLOVERRIDES=mscoree,mshtml=;bcrypt=d"};
+    WriteInput("report.txt", PatternBytes(100));
+    StartSealer({"report.txt", "password", "STRONG=ON"}, withoutCng);
+    ExpectBox(u8"強力な暗号化 (AES-256) には Windows 7 以降が必要です。", BoxIcon::Error);
+    Answer(1);
+    ExpectSealerEnds();
+    EXPECT_EQ((std::vector<std::string>{"report.txt"}), WorkFiles());
+
+    StartSealer({"report.txt", "password"}, withoutCng);
+    ExpectSealerEnds();
+    SealedContents sealed = Sealed("report.EXE", "password");
+    EXPECT_TRUE(sealed.valid && !sealed.strong && sealed.content);
 }
 
 }  // namespace

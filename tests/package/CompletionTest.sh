@@ -58,7 +58,7 @@ cases=(
   "zubopen a.exe $all"                               '<a.exe>'
   "zubopen \"our notes.EXE\" $all"                   '<our notes.EXE>'
   "zubopen --info $all"                              '<--info><B.EXE><a.exe><c.Exe><folder><our notes.EXE>'
-  # Held to --help: every option it lists, and exactly the keywords it lists.
+  # Held to --help: exactly the options and keywords it lists.
   "zubseal -$all"                                    'options'
   "zubopen -$all"                                    'options'
   "zubseal report.txt phrase $all"                   'keywords'
@@ -97,9 +97,11 @@ for ((i = 0; i < ${#cases[@]}; i += 2)); do
   if [[ $expected == options || $expected == keywords ]]; then
     program=$([[ $typed == zubseal* ]] && echo "$zubseal" || echo "$zubopen")
     words=$(grep -o -E '<[^>]*>' <<<"$got" | tr -d '<>' | sed -E 's/^([A-Z]+=).*/\1/' | sort -u)
+    # The words typed before the candidates are no candidates.
+    words=$(comm -23 <(echo "$words") <(tr ' ' '\n' <<<"${typed%<M-\*>}" | sort -u))
     listed=$(help_offers "$program" "$expected" | sort -u)
-    missing=$(comm -23 <(echo "$listed") <(echo "$words"))
-    [[ -n $listed && -z $missing ]] || fail "$typed: $expected not offered: ${missing//$'\n'/ }"
+    [[ -n $listed && $words == "$listed" ]] ||
+      fail "$typed: offered $(paste -sd ' ' <<<"$words"), --help lists $(paste -sd ' ' <<<"$listed")"
   elif [[ $got != "$expected" ]]; then
     fail "$typed: received $got, expected $expected"
   fi

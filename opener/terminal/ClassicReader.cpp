@@ -115,6 +115,10 @@ bool ClassicReader::Startup(int fd, uint64_t size, const std::string& shownName,
         info_.hint = std::string((const char*)hintBlock);
     info_.flags = trailer.flags;
     info_.payloadLength = trailer.payloadLength;
+    // A payload that does not lie inside the file leaves no program part to
+    // tell; the restore then finds the file damaged.
+    if (PayloadRegionValid(trailer, fileSize_))
+        info_.programLength = fileSize_ - PayloadDistance(trailer);
     info_.creationTime = trailer.creationTime;
     info_.lastWriteTime = trailer.lastWriteTime;
     return true;

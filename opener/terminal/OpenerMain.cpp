@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "NativeAfterDecryption.h"
@@ -350,10 +351,20 @@ int Run(const OpenerOptions& options) {
     std::unique_ptr<SealedFileReader> reader = OpenSealedFile(input.fd, input.size, input.shownName, failure);
     if (!reader)
         return Fail(failure.status, failure.message);
+    ProgramPart program;
+    std::optional<uint64_t> programLength = reader->Info().programLength;
+    if (programLength && !CheckProgramPart(input.fd, *programLength, program))
+        return Fail(kExitIoFailure,
+                    Format(_("cannot read %s"), input.shownName.c_str()) + ": " + strerror(errno));
     if (options.info) {
-        fputs((options.json ? InfoAsJson(reader->Info()) : DescribeInfo(reader->Info())).c_str(), stdout);
+        const SealedFileInfo& info = reader->Info();
+        fputs((options.json ? InfoAsJson(info, program) : DescribeInfo(info, program)).c_str(), stdout);
         return kExitSuccess;
     }
+    // Whoever swapped the program in front of the content may have swapped
+    // it for anything; the content can still be taken out here, safely.
+    if (programLength && program.origin == kProgramUnknown)
+        Fail(kExitSuccess, UnknownProgramWarning(input.shownName));
     Session s = {options, input, *reader, options.passwordFile.empty()};
     if (s.interactive && !TerminalAvailable())
         return Fail(kExitUsage, _("no terminal to ask for the password phrase on: give --password-file"));

@@ -54,8 +54,16 @@ ProgramPart IdentifyProgramPart(const std::string& sha256, const char* thisBuild
     return part;
 }
 
-ProgramPart IdentifyProgramPart(const std::string& sha256) {
-    return IdentifyProgramPart(sha256, kThisBuildStubSha256, kReleasedStubs, kReleasedStubCount);
+bool CheckProgramPart(int fd, uint64_t length, ProgramPart& part) {
+    part = ProgramPart();
+    if (length <= kLargestStub) {
+        std::string sha256;
+        if (!HashProgramPart(fd, length, sha256))
+            return false;
+        part = IdentifyProgramPart(sha256, kThisBuildStubSha256, kReleasedStubs, kReleasedStubCount);
+    }
+    part.length = length;
+    return true;
 }
 
 }  // namespace zub

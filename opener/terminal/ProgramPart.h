@@ -17,8 +17,14 @@ enum ProgramOrigin {
     kProgramUnknown,      // anything else: not a program zub wrote
 };
 
+// No stub of zub comes near this size (the format allows 30720 bytes): a
+// program part larger is unknown without reading it, so that a forged
+// trailer cannot make the opener read gigabytes before it refuses the file.
+const uint64_t kLargestStub = 1 << 20;
+
 struct ProgramPart {
-    std::string sha256;  // lower-case hex
+    uint64_t length = 0;
+    std::string sha256;  // lower-case hex; empty when longer than kLargestStub
     ProgramOrigin origin = kProgramUnknown;
     std::string release;  // the version that released it; empty when none did
 };
@@ -27,12 +33,13 @@ struct ProgramPart {
 // cannot all be read.
 bool HashProgramPart(int fd, uint64_t length, std::string& sha256);
 
-// Where a program part with this SHA-256 comes from, by the stubs this
-// program was built to know.
-ProgramPart IdentifyProgramPart(const std::string& sha256);
+// The first `length` bytes of the open file `fd`, hashed (up to
+// kLargestStub) and told by the stubs this program was built to know. False
+// when they cannot be read.
+bool CheckProgramPart(int fd, uint64_t length, ProgramPart& part);
 
-// The same against given lists, for tests: this build's stub (empty when
-// none was built) and the released stubs as "VERSION SHA-256" lines.
+// Where a program part with this SHA-256 comes from: this build's stub
+// (empty when none was built) or one of the released stubs.
 struct KnownStub {
     const char* version;
     const char* sha256;

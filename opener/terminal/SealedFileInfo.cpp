@@ -60,6 +60,38 @@ const char* Behaviour(uint16_t flags) {
     return _("open or run it at once, without a question");
 }
 
+// The program part in words: its SHA-256 and whose stub it is.
+std::string ProgramInWords(const ProgramPart& program) {
+    switch (program.origin) {
+        case kProgramOfThisBuild:
+            return program.release.empty()
+                       ? Format(_("SHA-256 %s, the stub of this build"), program.sha256.c_str())
+                       : Format(_("SHA-256 %s, the stub of this build, released as %s"),
+                                program.sha256.c_str(), program.release.c_str());
+        case kProgramReleased:
+            return Format(_("SHA-256 %s, the stub of release %s"), program.sha256.c_str(),
+                          program.release.c_str());
+        case kProgramUnknown:
+            break;
+    }
+    if (program.sha256.empty())
+        return Format(_("%llu bytes, unknown: far more than any stub of zub"),
+                      (unsigned long long)program.length);
+    return Format(_("SHA-256 %s, unknown: no stub of zub"), program.sha256.c_str());
+}
+
+const char* OriginKey(ProgramOrigin origin) {
+    switch (origin) {
+        case kProgramOfThisBuild:
+            return "this_build";
+        case kProgramReleased:
+            return "released";
+        case kProgramUnknown:
+            break;
+    }
+    return "unknown";
+}
+
 // Continuation lines stand indented under their field, so a hint can never
 // pass for a field of its own.
 std::string Indented(const std::string& text) {
@@ -81,7 +113,7 @@ void Line(std::string& out, const char* label, const std::string& value) {
 
 }  // namespace
 
-std::string DescribeInfo(const SealedFileInfo& info) {
+std::string DescribeInfo(const SealedFileInfo& info, const ProgramPart& program) {
     std::string out;
     Line(out, _("format"), info.format);
     Line(out, _("name"), Cp932ForTerminal(info.name.c_str()));
@@ -94,10 +126,12 @@ std::string DescribeInfo(const SealedFileInfo& info) {
         Line(out, _("key derivation"), Format(_("%u iterations"), (unsigned)*info.kdfIterations));
     Line(out, _("created"), LocalTime(info.creationTime));
     Line(out, _("last written"), LocalTime(info.lastWriteTime));
+    if (info.programLength)
+        Line(out, _("program"), ProgramInWords(program));
     return out;
 }
 
-std::string InfoAsJson(const SealedFileInfo& info) {
+std::string InfoAsJson(const SealedFileInfo& info, const ProgramPart& program) {
     nlohmann::ordered_json object;
     object["format"] = info.format;
     object["name"] = Cp932ToUtf8(info.name);
@@ -113,7 +147,16 @@ std::string InfoAsJson(const SealedFileInfo& info) {
     object["last_write_time_filetime"] = info.lastWriteTime;
     if (info.kdfIterations)
         object["kdf_iterations"] = *info.kdfIterations;
+    object["program_length"] = info.programLength ? nlohmann::ordered_json(*info.programLength) : nullptr;
+    object["program_sha256"] = program.sha256.empty() ? nullptr : nlohmann::ordered_json(program.sha256);
+    object["program_origin"] = OriginKey(program.origin);
+    object["program_release"] = program.release.empty() ? nullptr : nlohmann::ordered_json(program.release);
     return object.dump(2) + "\n";
+}
+
+std::string UnknownProgramWarning(const std::string& shownName) {
+    return Format(_("warning: %s does not begin with a stub of zub: do not run it on Windows"),
+                  shownName.c_str());
 }
 
 }  // namespace zub

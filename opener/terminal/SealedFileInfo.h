@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "ProgramPart.h"
+
 namespace zub {
 
 struct SealedFileInfo {
@@ -18,16 +20,24 @@ struct SealedFileInfo {
     uint16_t flags = 0;                     // the trailer's after-decryption bits
     std::optional<uint64_t> contentLength;  // where the format stores it
     uint64_t payloadLength = 0;
+    // Every byte before the payload: the decrypting program. None when the
+    // payload does not lie inside the file.
+    std::optional<uint64_t> programLength;
     uint64_t creationTime = 0;  // FILETIME
     uint64_t lastWriteTime = 0;
     std::optional<uint32_t> kdfIterations;  // a format with a key derivation
 };
 
-// --info: one field a line, in the user's language, safe for a terminal.
-std::string DescribeInfo(const SealedFileInfo& info);
+// --info: one field a line, in the user's language, safe for a terminal;
+// `program` is what the file's program part was found to be (when it has
+// one).
+std::string DescribeInfo(const SealedFileInfo& info, const ProgramPart& program);
 
 // --info --json: one object, UTF-8, times in ISO 8601 UTC beside their raw
 // FILETIME numbers.
-std::string InfoAsJson(const SealedFileInfo& info);
+std::string InfoAsJson(const SealedFileInfo& info, const ProgramPart& program);
+
+// The one-line warning for a sealed file whose program part is unknown.
+std::string UnknownProgramWarning(const std::string& shownName);
 
 }  // namespace zub

@@ -14,13 +14,9 @@ using namespace zubtest;
 namespace {
 
 const std::string kOpener = ZUB_NATIVE_OPENER;
-// The opener reads no more of the stub image than its first two bytes, the
-// mark of a Windows program.
-const Bytes kStub = [] {
-    Bytes stub(64, 0x4D);
-    stub[1] = 'Z';
-    return stub;
-}();
+// This build's stub: the opener warns about a sealed file that begins with
+// any other program.
+const Bytes kStub = BuildStub();
 
 struct Opener : ::testing::Test {
     ScratchDir dir;
@@ -43,6 +39,19 @@ struct Opener : ::testing::Test {
         return RunProgram(argv, input, environment);
     }
 };
+
+// What --info says of a file sealed behind this build's stub.
+std::string ProgramLine() {
+    std::string release = BuildStubRelease();
+    return "program: SHA-256 " + Sha256Hex(kStub) + ", the stub of this build" +
+           (release.empty() ? "" : ", released as " + release) + "\n";
+}
+std::string ProgramKeys() {
+    std::string release = BuildStubRelease();
+    return "  \"program_length\": " + std::to_string(kStub.size()) + ",\n" + "  \"program_sha256\": \"" +
+           Sha256Hex(kStub) + "\",\n" + "  \"program_origin\": \"this_build\",\n" +
+           "  \"program_release\": " + (release.empty() ? "null" : "\"" + release + "\"") + "\n";
+}
 
 SealSpec Spec(const std::string& name = "report.doc") {
     SealSpec recipe;
@@ -358,7 +367,8 @@ TEST_F(Opener, InfoShowsTheStoredFieldsWithoutAPhrase) {
                           u8"after decryption: report it, then ask whether to open or run it\n"
                           u8"payload: 32 bytes\n"
                           u8"created: 2020-01-02T03:04:05+00:00\n"
-                          u8"last written: 2021-03-03T10:06:07+00:00\n"),
+                          u8"last written: 2021-03-03T10:06:07+00:00\n") +
+                  ProgramLine(),
               r.out);
     struct {
         uint16_t flags;
@@ -396,8 +406,8 @@ TEST_F(Opener, InfoAsJson) {
                           u8"  \"creation_time\": \"2020-01-02T03:04:05Z\",\n"
                           u8"  \"creation_time_filetime\": 132224078450000001,\n"
                           u8"  \"last_write_time\": \"2021-03-03T10:06:07Z\",\n"
-                          u8"  \"last_write_time_filetime\": 132592395671234567\n"
-                          u8"}\n"),
+                          u8"  \"last_write_time_filetime\": 132592395671234567,\n") +
+                  ProgramKeys() + "}\n",
               r.out);
     WriteFileBytes(dir / "info.json", Bytes(r.out.begin(), r.out.end()));
     ProgramResult parsed =

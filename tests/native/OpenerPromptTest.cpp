@@ -14,7 +14,7 @@ using namespace zubtest;
 namespace {
 
 const std::string kOpener = ZUB_NATIVE_OPENER;
-const Bytes kStub(64, 0x4D);
+const Bytes kStub = BuildStub();
 
 SealSpec Spec() {
     SealSpec recipe;

@@ -57,8 +57,18 @@ const char* const kMessages[] = {
     "give a file name to save to",
 };
 
-std::string MessageOf(const std::string& err) {
+// A damaged layout leaves another program part in front of the payload,
+// which the opener warns about on a line of its own before the run.
+std::string WithoutProgramWarning(const std::string& err) {
+    const std::string warning = "zubopen: warning: ";
+    if (err.rfind(warning, 0) != 0 || err.find("do not run it on Windows\n") == std::string::npos)
+        return err;
+    return err.substr(err.find('\n') + 1);
+}
+
+std::string MessageOf(const std::string& stderrText) {
     const std::string prefix = "zubopen: ";
+    std::string err = WithoutProgramWarning(stderrText);
     if (err.rfind(prefix, 0) != 0 || std::count(err.begin(), err.end(), '\n') != 1)
         return std::string();
     for (const char* message : kMessages)

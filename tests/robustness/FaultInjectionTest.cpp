@@ -65,7 +65,7 @@ protected:
         recipe.phrase = kPhrase;
         recipe.name = "report.doc";
         recipe.hint = "hint";
-        Write("sealed.exe", Seal(PatternBytes(4096, 1), content, recipe));
+        Write("sealed.exe", Seal(BuildStub(), content, recipe));
         Write("pw", Bytes(kPhrase, kPhrase + strlen(kPhrase)));
         Write("report.txt", content);
     }

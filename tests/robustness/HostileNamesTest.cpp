@@ -49,7 +49,7 @@ protected:
         recipe.phrase = kPhrase;
         recipe.name = storedName;
         recipe.flags = flags;
-        WriteFileBytes(path, Seal(PatternBytes(4096, 1), content, recipe));
+        WriteFileBytes(path, Seal(BuildStub(), content, recipe));
     }
 
     ScratchDir dir;

@@ -66,7 +66,7 @@ protected:
             SealSpec recipe;
             recipe.phrase = kPhrase;
             recipe.name = "report.doc";
-            WriteFileBytes(path, Seal(PatternBytes(4096, 1), PatternBytes(size, 2), recipe));
+            WriteFileBytes(path, Seal(BuildStub(), PatternBytes(size, 2), recipe));
         } else {
             WriteFileBytes(path, PatternBytes(size, 2));
         }

@@ -80,7 +80,7 @@ protected:
             SealSpec recipe;
             recipe.phrase = kPhrase;
             recipe.name = "report.doc";
-            WriteFileBytes(work / "sealed.EXE", Seal(PatternBytes(4096, 1), PatternBytes(size, 2), recipe));
+            WriteFileBytes(work / "sealed.EXE", Seal(BuildStub(), PatternBytes(size, 2), recipe));
             chmod((work / "sealed.EXE").c_str(), 0644);
             return std::vector<std::string>{kOpener, "--password-file",   work / "pw",        "--yes",
                                             "--out", work / "report.doc", work / "sealed.EXE"};

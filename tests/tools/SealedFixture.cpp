@@ -1,6 +1,7 @@
 #include "SealedFixture.h"
 
 #include <iconv.h>
+#include <openssl/evp.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -139,6 +140,51 @@ Bytes PatternBytes(size_t size, uint32_t seed) {
         bytes[i] = (uint8_t)(s >> 16);
     }
     return bytes;
+}
+
+}  // namespace zubtest
+
+namespace zubtest {
+
+const Bytes& BuildStub() {
+    static const Bytes stub = [] {
+        Bytes bytes = ReadFileBytes(ZUB_BUILD_STUB);
+        if (bytes.size() < 2 || bytes[0] != 'M' || bytes[1] != 'Z')
+            Fail(std::string("no stub at ") + ZUB_BUILD_STUB + ": build the Windows programs first");
+        return bytes;
+    }();
+    return stub;
+}
+
+}  // namespace zubtest
+
+namespace zubtest {
+
+std::string Sha256Hex(const Bytes& bytes) {
+    uint8_t digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr) != 1)
+        Fail("SHA-256 failed");
+    std::string hex;
+    for (unsigned int i = 0; i < length; ++i) {
+        char pair[3];
+        snprintf(pair, sizeof pair, "%02x", digest[i]);
+        hex += pair;
+    }
+    return hex;
+}
+
+std::string BuildStubRelease() {
+    std::ifstream list(ZUB_RELEASED_STUBS);
+    if (!list)
+        Fail(std::string("cannot read ") + ZUB_RELEASED_STUBS);
+    std::string sha256 = Sha256Hex(BuildStub()), line, release;
+    while (std::getline(list, line)) {
+        size_t space = line.find(' ');
+        if (!line.empty() && line[0] != '#' && space != std::string::npos && line.substr(space + 1) == sha256)
+            release = line.substr(0, space);
+    }
+    return release;
 }
 
 }  // namespace zubtest

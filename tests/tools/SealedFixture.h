@@ -52,4 +52,17 @@ void WriteFileBytes(const std::string& path, const Bytes& bytes);
 // Content that differs at every position within a chunk and between chunks.
 Bytes PatternBytes(size_t size, uint32_t seed = 1);
 
+// The stub this build's zubseal writes (the Windows build's zubopen.exe).
+// The native opener warns about a sealed file that begins with anything
+// else, so tests of its quiet success seal behind this one. Ends the test
+// program when the Windows programs have not been built.
+const Bytes& BuildStub();
+
+// SHA-256 of `bytes`, in lower-case hex.
+std::string Sha256Hex(const Bytes& bytes);
+
+// The release that lists this build's stub in packaging/released-stubs.txt
+// (the newest, when several do); empty when none does.
+std::string BuildStubRelease();
+
 }  // namespace zubtest

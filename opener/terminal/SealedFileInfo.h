@@ -20,8 +20,9 @@ struct SealedFileInfo {
     uint16_t flags = 0;                     // the trailer's after-decryption bits
     std::optional<uint64_t> contentLength;  // where the format stores it
     uint64_t payloadLength = 0;
-    // Every byte before the payload: the decrypting program. None when the
-    // payload does not lie inside the file.
+    // Every byte before the payload: the decrypting program, which zubopen
+    // checks against the stubs it knows. Every reader sets it; none only
+    // when the payload does not lie inside the file.
     std::optional<uint64_t> programLength;
     uint64_t creationTime = 0;  // FILETIME
     uint64_t lastWriteTime = 0;

@@ -36,12 +36,14 @@ endif()
 string(REGEX REPLACE "^ -- (.*>)  .*$" "\\1" ZUB_MAINTAINER "${zub_changelog_signature}")
 
 # Debian wants man pages and the changelog compressed; -n keeps the package
-# reproducible.
+# reproducible. The manual pages' title line names this version, whatever
+# the source says.
 set(zub_doc_dir "${CMAKE_BINARY_DIR}/doc")
 function(zub_gzip source compressed)
   add_custom_command(OUTPUT "${compressed}"
     COMMAND "${CMAKE_COMMAND}" -E make_directory "${zub_doc_dir}"
-    COMMAND sh -c "gzip -9nc \"$0\" > \"$1\"" "${source}" "${compressed}"
+    COMMAND sh -c "sed \"$2\" \"$0\" | gzip -9nc > \"$1\"" "${source}" "${compressed}"
+            "/^[.]TH /s/\"zub [^\"]*\"/\"zub ${PROJECT_VERSION}\"/"
     DEPENDS "${source}" VERBATIM)
 endfunction()
 set(zub_man_pages)

@@ -57,7 +57,8 @@ for program in zubseal zubopen; do
   [[ -x $root/usr/bin/$program ]] || fail "usr/bin/$program missing or not executable"
   page=$root/usr/share/man/man1/$program.1.gz
   if [[ -f $page ]]; then
-    zcat "$page" | grep -q "^\.TH ${program^^} 1 " || fail "$page is not the manual page of $program"
+    zcat "$page" | grep -q "^\.TH ${program^^} 1 .*\"zub $version\"" ||
+      fail "$page is not the manual page of $program $version"
   else
     fail "usr/share/man/man1/$program.1.gz missing"
   fi

@@ -141,6 +141,10 @@ int WriteStrongFile(const char* input, const char* output, const StubImage& stub
 int CEncrypterApp::EncryptStrongFile(const char* input, const char* output, const char* name) {
     MFileTimes times;
     ProgressIndicator progress;
+    // As the classic run: no phrase (it was refused and said so, or held only
+    // line breaks) ends the run without a message, before any file.
+    if (!m_engine.password || !m_engine.password[0])
+        return 0;
     MString storedName;
     if (!MakeStoredText(name, storedName))
         return 0;

@@ -17,6 +17,10 @@ _zubseal() {
         --name)
             return  # free text: the name stored for standard input
             ;;
+        --kdf-iterations)
+            mapfile -t COMPREPLY < <(compgen -W '600000' -- "$cur")
+            return
+            ;;
     esac
     $split && return
 
@@ -31,7 +35,7 @@ _zubseal() {
 
     if [[ $cur == -* ]]; then
         mapfile -t COMPREPLY < <(compgen -W '-o --out -y --yes -q --quiet --password-file --name
-            --verbose -h --help -V --version --' -- "$cur")
+            --verbose --classic --kdf-iterations -h --help -V --version --' -- "$cur")
         return
     fi
 
@@ -47,7 +51,7 @@ _zubseal() {
                 --) options=0; continue ;;
                 --password-file) phrase=0; ((i++)); continue ;;
                 --password-file=*) phrase=0; continue ;;
-                -o | --out | --name) ((i++)); continue ;;
+                -o | --out | --name | --kdf-iterations) ((i++)); continue ;;
                 -*([!o-])o) ((i++)); continue ;;  # short options ending in -o
                 -?*) continue ;;
             esac

@@ -130,7 +130,7 @@ int WriteStrongFile(const char* input, const char* output, const StubImage& stub
         out.Commit();  // the output first, then the input is closed
         return 1;
     } catch (VMFileException* e) {
-        AfxMessageBox(e->message ? e->message : "", kMbIconError);
+        AfxReportFileError(e->message ? e->message : "", e->cause, e->systemError);
         delete e;
         return 0;
     }

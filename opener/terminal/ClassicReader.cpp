@@ -7,8 +7,8 @@
 
 #include <algorithm>
 
+#include "StoredName.h"
 #include "cipher/SealedLayout.h"
-#include "opener/RevealedName.h"
 #include "opener/StubLimits.h"
 #include "opener/TrailerCheck.h"
 #include "terminal/SecretMemory.h"
@@ -17,10 +17,6 @@
 namespace zub {
 
 ClassicReader::ClassicReader() : fd_(-1), fileSize_(0), readError_(0), batchA_(*this), batchB_(*this) {}
-
-bool ClassicReader::Recognises(const uint8_t* lastBytes, uint32_t count) {
-    return count >= kTrailerSize && LoadLE32(lastBytes + count - kTrailerSize) == kTrailerMagic;
-}
 
 bool ClassicReader::ReadAt(uint64_t offset, void* buffer, uint32_t length) {
     return ReadUpTo(offset, buffer, length) == length;
@@ -99,18 +95,11 @@ bool ClassicReader::Startup(int fd, uint64_t size, const std::string& shownName,
         return false;
     }
     RevealNameBlock();
-    SanitizeRevealedName((char*)nameBlock);
-    // No Windows file name holds a control character: one in a stored name
-    // is forged, and must not reach the terminal in the messages that name
-    // the restored file. These bytes are never the trail of a CP932 pair.
-    for (uint8_t* p = nameBlock; *p; ++p)
-        if (*p < 0x20 || *p == 0x7F)
-            *p = '_';
     if (trailer.hintLength != 0)
         RevealHintBlock();
 
     info_.format = "classic";
-    info_.name = (const char*)nameBlock;
+    info_.name = SafeStoredName((const char*)nameBlock);
     if (trailer.hintLength != 0)
         info_.hint = std::string((const char*)hintBlock);
     info_.flags = trailer.flags;
@@ -182,7 +171,9 @@ bool ClassicReader::TakeBatch(const DecryptBatch& batch, uint32_t firstChunk, Pl
         if (failed == 0)
             failure = {kExitWrongPhrase, _("wrong password phrase")};
         else
-            failure = Damaged(Format(_("piece %u of its content fails its check"), failed + 1).c_str());
+            failure =
+                Damaged(Format(_("piece %llu of its content fails its check"), (unsigned long long)failed + 1)
+                            .c_str());
         return false;
     }
     if (batch.ReadFailed()) {

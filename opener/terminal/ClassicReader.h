@@ -17,9 +17,6 @@ class ClassicReader : public CipherEngine, public SealedFileReader {
 public:
     ClassicReader();
 
-    // The trailer at the end of a file of `size` bytes is a classic one.
-    static bool Recognises(const uint8_t* lastBytes, uint32_t count);
-
     // Reads and checks the trailer, reads and reveals the name (sanitised)
     // and the hint. `fd` stays the caller's.
     bool Startup(int fd, uint64_t size, const std::string& shownName, Failure& failure);

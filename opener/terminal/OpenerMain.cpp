@@ -184,6 +184,22 @@ int ObtainPhrase(Session& s) {
     return status == kExitSuccess ? status : Fail(status, message);
 }
 
+// Obtains the phrase and, where the format can tell at once, makes sure it
+// opens the file before any output exists; a wrong one typed on the
+// terminal is asked for again, as the stub brings its dialog back.
+int UnlockWithPhrase(Session& s) {
+    for (;;) {
+        if (int status = ObtainPhrase(s))
+            return status;
+        Failure failure;
+        if (s.reader.VerifyPhrase(failure))
+            return kExitSuccess;
+        Fail(failure.status, failure.message);
+        if (!(s.interactive && failure.status == kExitWrongPhrase))
+            return failure.status;
+    }
+}
+
 // Runs the restore into `output`; after a wrong phrase typed on the
 // terminal, asks for it again and tries once more, as the stub brings its
 // dialog back. Returns the status to end with.
@@ -370,7 +386,7 @@ int Run(const OpenerOptions& options) {
         return Fail(kExitUsage, _("no terminal to ask for the password phrase on: give --password-file"));
     if (s.interactive && !options.quiet && reader->Info().hint)
         TellOnTerminal(Cp932ForTerminal(reader->Info().hint->c_str()));
-    if (int status = ObtainPhrase(s))
+    if (int status = UnlockWithPhrase(s))
         return status;
     return options.test ? Test(s) : Restore(s);
 }

@@ -45,6 +45,16 @@ public:
     // The phrase in CP932, trailing line breaks removed, not empty.
     virtual void SetPhrase(const std::string& phrase) = 0;
 
+    // Whether the phrase opens the file, where the format can tell before
+    // any content is read (a file of the strong format carries a check of
+    // its own); true where it cannot, and Restore tells it later. Called
+    // before any output exists: false with kExitWrongPhrase for a wrong
+    // phrase.
+    virtual bool VerifyPhrase(Failure& failure) {
+        (void)failure;
+        return true;
+    }
+
     // One attempt with the phrase: every piece decrypted and checked, and
     // handed to `output` when it passed. kExitWrongPhrase when the phrase is
     // wrong (nothing was handed over then), kExitDamaged for a piece that

@@ -167,6 +167,7 @@ private:
         checked.m_strPassword.Assign(m_values.m_strPassword.GetText());
         checked.m_strHint.Assign(hint.c_str());
         checked.m_strFile.Assign(m_values.m_strFile.GetText());
+        checked.m_bStrong = m_values.m_bStrong;
         return CheckEncryptFields(checked, [](const char* path) { return AccessFile(path, 4); });
     }
 

@@ -1,8 +1,12 @@
 #include "sealer/terminal/SealerOptions.h"
 
+#include <errno.h>
 #include <getopt.h>
+#include <stdlib.h>
 #include <string.h>
+#include <strings.h>
 
+#include "cipher/strong/StrongTrailer.h"
 #include "sealer/terminal/KeywordToken.h"
 #include "terminal/Translation.h"
 
@@ -10,7 +14,7 @@ namespace zub {
 
 namespace {
 
-enum LongOnly { kOptPasswordFile = 256, kOptName, kOptVerbose };
+enum LongOnly { kOptPasswordFile = 256, kOptName, kOptVerbose, kOptClassic, kOptKdfIterations };
 
 // "-": arguments that are no options come back one by one, in order;
 // ":": a missing value is told apart from an unknown option.
@@ -24,6 +28,8 @@ const option kLongOptions[] = {
     {"password-file", required_argument, nullptr, kOptPasswordFile},
     {"name", required_argument, nullptr, kOptName},
     {"verbose", no_argument, nullptr, kOptVerbose},
+    {"classic", no_argument, nullptr, kOptClassic},
+    {"kdf-iterations", required_argument, nullptr, kOptKdfIterations},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -45,6 +51,16 @@ bool ValueFollows(const char* arg) {
     return false;
 }
 
+// The keyword by which the Windows sealer chooses the strong format. Here
+// that format is the default and --classic chooses the other.
+bool IsStrongKeyword(const char* arg) {
+    return strncasecmp(arg + (*arg == '/' || *arg == '-'), "STRONG=", 7) == 0;
+}
+
+std::string StrongKeywordRefusal(const char* arg) {
+    return Format(_("'%s': zubseal seals the strong format unless --classic is given"), arg);
+}
+
 // A keyword as an argument; false with `error` set for one whose value it
 // does not take.
 bool TakeKeyword(const char* arg, SealerOptions& options, std::string& error) {
@@ -58,7 +74,7 @@ bool TakeKeyword(const char* arg, SealerOptions& options, std::string& error) {
         case kNotAKeyword:
             break;
     }
-    error = Format(_("unexpected argument '%s'"), arg);
+    error = IsStrongKeyword(arg) ? StrongKeywordRefusal(arg) : Format(_("unexpected argument '%s'"), arg);
     return false;
 }
 
@@ -80,7 +96,7 @@ bool TakeKeywords(int argc, char* const* argv, std::vector<char*>& rest, SealerO
             continue;
         }
         if (LooksLikeDashedKeyword(arg)) {
-            error = Format(_("unknown keyword '%s'"), arg);
+            error = IsStrongKeyword(arg) ? StrongKeywordRefusal(arg) : Format(_("unknown keyword '%s'"), arg);
             return false;
         }
         rest.push_back(argv[i]);
@@ -96,6 +112,22 @@ bool TakeValue(const char* name, std::string& value, std::string& error) {
         error = Format(_("option '%s' needs a value"), name);
         return false;
     }
+    return true;
+}
+
+// A whole number in the strong format's range, in decimal digits only.
+bool TakeIterations(SealerOptions& options, std::string& error) {
+    const char* text = optarg ? optarg : "";
+    char* end = nullptr;
+    errno = 0;
+    unsigned long long value = strtoull(text, &end, 10);
+    bool digits = text[0] >= '0' && text[0] <= '9' && *end == 0 && errno == 0;
+    if (!digits || value < kStrongMinIterations || value > kStrongMaxIterations) {
+        error = Format(_("--kdf-iterations takes a whole number from %u to %u, not '%s'"),
+                       (unsigned)kStrongMinIterations, (unsigned)kStrongMaxIterations, text);
+        return false;
+    }
+    options.kdfIterations = (uint32_t)value;
     return true;
 }
 
@@ -171,6 +203,13 @@ bool TakeOptions(std::vector<char*>& args, SealerOptions& options, std::string& 
             case kOptVerbose:
                 options.verbose = true;
                 break;
+            case kOptClassic:
+                options.classic = true;
+                break;
+            case kOptKdfIterations:
+                if (!TakeIterations(options, error))
+                    return false;
+                break;
             case ':':
                 error = Format(_("option '%s' needs a value"), OffendingOption(argv).c_str());
                 return false;
@@ -190,6 +229,10 @@ bool ParseSealerOptions(int argc, char* const* argv, SealerOptions& options, std
     std::vector<char*> rest;
     if (!TakeKeywords(argc, argv, rest, options, error) || !TakeOptions(rest, options, error))
         return false;
+    if (options.classic && options.kdfIterations != 0) {
+        error = _("--kdf-iterations is for the strong format, not with --classic");
+        return false;
+    }
     if (options.quiet && options.verbose) {
         error = _("--quiet and --verbose exclude each other");
         return false;
@@ -225,6 +268,13 @@ std::string SealerHelp() {
                     "line breaks at its end; a Japanese character takes two. Phrase, file name\n"
                     "and hint must have a CP932 form.\n"
                     "\n"
+                    "The sealed file is in the strong format (PBKDF2-HMAC-SHA256 and AES-256-GCM):\n"
+                    "a guessed phrase costs a slow key derivation, and any change to the content,\n"
+                    "name, hint or settings is detected. Choose --classic only for a recipient\n"
+                    "on Windows before 7 or with an older reader of sealed files: its cipher has\n"
+                    "had no review, phrases can be tried at memory speed, and some changes go\n"
+                    "unnoticed.\n"
+                    "\n"
                     "  EXEC=ON|OFF            after decryption, open or run the restored file\n"
                     "                         (default ON)\n"
                     "  EXECMSG=ON|OFF         ask before opening or running it (default ON)\n"
@@ -236,6 +286,9 @@ std::string SealerHelp() {
                     "  -y, --yes              replace an existing file without asking\n"
                     "  -q, --quiet            show no progress bar\n"
                     "      --verbose          say what was written where\n"
+                    "      --classic          write the classic format of zubseal.exe instead\n"
+                    "      --kdf-iterations N key derivation rounds of the strong format,\n"
+                    "                         100000 to 10000000 (default 600000)\n"
                     "  -h, --help             show this help\n"
                     "  -V, --version          show the version\n"
                     "  --                     end of options: FILE, PHRASE and keywords follow\n"

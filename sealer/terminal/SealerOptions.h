@@ -4,6 +4,8 @@
 // cannot place is refused, never guessed at.
 #pragma once
 
+#include <stdint.h>
+
 #include <string>
 #include <vector>
 
@@ -17,6 +19,8 @@ struct SealerOptions {
     std::string passwordFile;           // empty: none
     std::string outPath;                // empty: beside the file, named after it; "-": standard output
     std::string storedName;             // --name: the name stored for standard input
+    bool classic = false;               // the Windows sealer's own format instead of the strong one
+    uint32_t kdfIterations = 0;         // 0: the default of the strong format
     bool assumeYes = false;
     bool quiet = false;
     bool verbose = false;
@@ -26,7 +30,8 @@ struct SealerOptions {
 
 // False with `error` set (one line, naming the argument at fault) for an
 // unknown option or keyword, a keyword value other than ON or OFF, a
-// missing value, a surplus argument, or a phrase given two ways.
+// missing value, a surplus argument, a phrase given two ways, or an
+// iteration count outside the strong format's range.
 bool ParseSealerOptions(int argc, char* const* argv, SealerOptions& options, std::string& error);
 
 // The help text, translated.

@@ -25,7 +25,10 @@ const StringListEntry afxProgramStrings[] = {
     {IDS_ARGUMENT_TOO_LONG,
      N_("argument %d is too long and was ignored: at most %d characters (%d Japanese characters)")},
     {IDS_OUTPUT_NAME_TOO_LONG, N_("%1: the name is too long to name a sealed file after it")},
-    {IDS_FILE_TOO_LARGE, N_("%s is too large to seal: the file must be smaller than 2 GB")},
+    {IDS_FILE_TOO_LARGE, N_("%s is too large for the classic format: it must be smaller than 2 GB (the "
+                            "strong format has no such limit)")},
+    {IDS_STRONG_UNAVAILABLE, N_("the strong format's cryptography (OpenSSL) is not available")},
+    {IDS_STRONG_FAILED, N_("sealing failed: the cryptographic library refused an operation")},
     {IDS_ACTION_MESSAGE_ONLY, N_("only report the saved file")},
     {IDS_ACTION_ASK_BEFORE_RUN, N_("after decryption, ask whether to run the file")},
     {IDS_ACTION_RUN_AT_ONCE, N_("after decryption, run the file at once without asking")},

@@ -295,6 +295,9 @@ int Seal(SealerOptions& options, CEncrypterApp& app) {
     std::string written = toStream ? run.staging.PathOf(kStagedOutput) : run.target;
     app.m_pszAppName = kProgram;
     app.m_strOutput.Assign(written.c_str());
+    app.m_bStrong = !options.classic;
+    if (options.kdfIterations != 0)
+        app.m_nIterations = options.kdfIterations;
     AfxSetAnswerYes(options.assumeYes);
     AfxRunTerminalApp(kProgram);
     if (app.m_nRunResult != 1) {

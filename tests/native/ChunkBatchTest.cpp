@@ -89,7 +89,8 @@ TEST(ChunkBatches, SealerWritesWhatOneChunkAtATimeWrites) {
         Bytes content = PatternBytes(size, (uint32_t)size + 1);
         WriteFileBytes(here / "data.bin", content);
         WritePhrase(here / "pw");
-        ProgramResult r = RunProgram({kSealer, "--password-file", here / "pw", here / "data.bin"});
+        ProgramResult r =
+            RunProgram({kSealer, "--classic", "--password-file", here / "pw", here / "data.bin"});
         ASSERT_EQ(0, r.status) << size << ": " << r.err;
 
         Bytes written = ReadFileBytes(here / "data.EXE");

@@ -24,6 +24,14 @@ const std::string kWindowsStub = ZUB_WIN_STUB;
 const std::string kHintPrefix = u8"パスワード文のヒント：\r\n";
 const uint16_t kRun = zub::kRunAfterDecrypt, kAsk = zub::kAskBeforeRun;
 
+// The trailer's fields both formats share.
+uint16_t FlagsOf(const SealedContents& sealed) {
+    return sealed.strong ? sealed.strong->flags : sealed.trailer.flags;
+}
+uint64_t LastWriteOf(const SealedContents& sealed) {
+    return sealed.strong ? sealed.strong->lastWriteTime : sealed.trailer.lastWriteTime;
+}
+
 uint64_t LastWriteAsFileTime(const std::string& path) {
     struct stat st;
     EXPECT_EQ(0, stat(path.c_str(), &st)) << path;
@@ -54,26 +62,51 @@ struct Sealer : ::testing::Test {
     }
 };
 
+// The strong format unless --classic asks for the Windows sealer's own; the
+// same stub, texts, flags and times either way.
 TEST_F(Sealer, SealsBesideTheInputWithTheWindowsStubInFront) {
     Bytes content = PatternBytes(150000);  // three chunks, the last one short
     std::string input = Input("report.txt", content);
-    ProgramResult r = RunSealer({input, "open sesame"});
-    ASSERT_EQ(0, r.status) << r.err;
-    EXPECT_EQ("", r.err) << "a command-line run is silent when all goes well";
-    EXPECT_EQ("", r.out);
-    EXPECT_EQ((std::vector<std::string>{"report.EXE", "report.txt"}), ListDir(dir.Path()));
+    struct {
+        std::vector<std::string> options;
+        bool strong;
+        uint32_t iterations;
+    } rows[] = {
+        {{}, true, 600000},
+        {{"--kdf-iterations", "100000"}, true, 100000},
+        {{"--kdf-iterations=10000000"}, true, 10000000},
+        {{"--classic"}, false, 0},
+    };
+    for (auto& row : rows) {
+        std::string label = row.options.empty() ? "(default)" : row.options[0];
+        std::vector<std::string> args = row.options;
+        args.insert(args.end(), {input, "open sesame"});
+        unlink((dir / "report.EXE").c_str());
+        ProgramResult r = RunSealer(args);
+        ASSERT_EQ(0, r.status) << label << ": " << r.err;
+        EXPECT_EQ("", r.err) << "a command-line run is silent when all goes well";
+        EXPECT_EQ("", r.out);
+        EXPECT_EQ((std::vector<std::string>{"report.EXE", "report.txt"}), ListDir(dir.Path()));
 
-    SealedContents sealed = Sealed("report.EXE", "open sesame");
-    ASSERT_TRUE(sealed.valid);
-    EXPECT_TRUE(sealed.stub == ReadFileBytes(kWindowsStub)) << "the file must begin with zubopen.exe itself";
-    EXPECT_EQ("report.txt", sealed.name);
-    EXPECT_FALSE(sealed.hint.has_value());
-    EXPECT_EQ(kRun | kAsk, sealed.trailer.flags);
-    EXPECT_EQ(zub::kFormatWord, sealed.trailer.formatWord);
-    EXPECT_EQ(LastWriteAsFileTime(input), sealed.trailer.lastWriteTime);
-    ASSERT_TRUE(sealed.content.has_value());
-    EXPECT_TRUE(*sealed.content == content);
-    EXPECT_TRUE(ReadFileBytes(input) == content) << "the input is only read";
+        SealedContents sealed = Sealed("report.EXE", "open sesame");
+        ASSERT_TRUE(sealed.valid) << label;
+        EXPECT_EQ(row.strong, sealed.strong.has_value()) << label;
+        if (row.strong) {
+            EXPECT_EQ(0x0200, sealed.strong->formatWord) << label;
+            EXPECT_EQ(row.iterations, sealed.strong->iterations) << label;
+        } else {
+            EXPECT_EQ(zub::kFormatWord, sealed.trailer.formatWord) << label;
+        }
+        EXPECT_TRUE(sealed.stub == ReadFileBytes(kWindowsStub))
+            << "the file must begin with zubopen.exe itself";
+        EXPECT_EQ("report.txt", sealed.name) << label;
+        EXPECT_FALSE(sealed.hint.has_value()) << label;
+        EXPECT_EQ(kRun | kAsk, FlagsOf(sealed)) << label;
+        EXPECT_EQ(LastWriteAsFileTime(input), LastWriteOf(sealed)) << label;
+        ASSERT_TRUE(sealed.content.has_value()) << label;
+        EXPECT_TRUE(*sealed.content == content) << label;
+        EXPECT_TRUE(ReadFileBytes(input) == content) << "the input is only read";
+    }
 
     // A sealed file gets the permissions of any new file, not a temporary file's.
     mode_t mask = umask(0);
@@ -148,7 +181,7 @@ TEST_F(Sealer, OptionsSetFlagsAndHint) {
         ASSERT_EQ(0, r.status) << label << ": " << r.err;
         SealedContents sealed = Sealed("data.EXE", "password");
         ASSERT_TRUE(sealed.valid) << label;
-        EXPECT_EQ(row.flags, sealed.trailer.flags) << label;
+        EXPECT_EQ(row.flags, FlagsOf(sealed)) << label;
         ASSERT_EQ(row.hint.has_value(), sealed.hint.has_value()) << label;
         if (row.hint) {
             EXPECT_EQ(Cp932(*row.hint), *sealed.hint) << label;
@@ -243,7 +276,7 @@ TEST_F(Sealer, PasswordFileFromStandardInputKeepsInteriorLineBreaksAsTyped) {
     ASSERT_EQ(0, r.status) << r.err;
     SealedContents sealed = Sealed("report.EXE", "first line\r\nsecond");
     EXPECT_TRUE(sealed.content.has_value()) << "the Windows dialog gives CR LF between lines";
-    EXPECT_EQ(kAsk, sealed.trailer.flags) << "options follow the file directly";
+    EXPECT_EQ(kAsk, FlagsOf(sealed)) << "options follow the file directly";
 }
 
 TEST_F(Sealer, DoubleDashEndsTheOptions) {
@@ -430,7 +463,7 @@ TEST_F(Sealer, PipesBothWays) {
     SealedContents fromStdin = ReadSealed(ReadFileBytes("report.EXE"), "password");
     unlink("report.EXE");  // beside where the program was started: here
     EXPECT_EQ("report.txt", fromStdin.name);
-    EXPECT_EQ(kAsk, fromStdin.trailer.flags);
+    EXPECT_EQ(kAsk, FlagsOf(fromStdin));
     EXPECT_TRUE(fromStdin.content == content);
 
     for (const char* target : {"-", "/dev/stdout"}) {
@@ -475,16 +508,20 @@ TEST_F(Sealer, FailedWriteLeavesNothingHalfWritten) {
     EXPECT_EQ(mine, ReadFileBytes(dir / "big.EXE"));
 }
 
-// 2 GiB and more could be written but never opened: refused before writing.
+// In the classic format 2 GiB and more could be written but never opened:
+// refused before writing.
 TEST_F(Sealer, TooLargeInputIsRefusedBeforeWriting) {
     int fd = open((dir / "huge.bin").c_str(), O_CREAT | O_WRONLY, 0644);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(0, ftruncate(fd, (off_t)1 << 31));  // sparse: takes no space
     close(fd);
-    ProgramResult r = RunSealer({dir / "huge.bin", "password"});
+    ProgramResult r = RunSealer({"--classic", dir / "huge.bin", "password"});
     EXPECT_EQ(4, r.status);
-    EXPECT_EQ("zubseal: " + dir / "huge.bin" + " is too large to seal: the file must be smaller than 2 GB\n",
-              r.err);
+    EXPECT_EQ(
+        "zubseal: " + dir / "huge.bin" +
+            " is too large for the classic format: it must be smaller than 2 GB (the strong format has no "
+            "such limit)\n",
+        r.err);
     EXPECT_EQ((std::vector<std::string>{"huge.bin"}), ListDir(dir.Path()));
 }
 

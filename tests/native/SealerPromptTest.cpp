@@ -50,7 +50,8 @@ TEST(SealerPrompts, AskTheDialogsFieldsWithItsChecks) {
     ASSERT_TRUE(sealed.valid);
     EXPECT_EQ(Cp932(u8"報告書.txt"), sealed.name);
     EXPECT_EQ(Cp932(u8"机の中"), sealed.hint.value_or("(none)")) << "the prefix line was declined";
-    EXPECT_EQ(zub::kRunAfterDecrypt, sealed.trailer.flags) << "the third item: run at once";
+    ASSERT_TRUE(sealed.strong.has_value()) << "the strong format, as from the command line";
+    EXPECT_EQ(zub::kRunAfterDecrypt, sealed.strong->flags) << "the third item: run at once";
     EXPECT_TRUE(sealed.content == PatternBytes(5000));
 }
 

@@ -108,8 +108,9 @@ stub=$root/usr/share/zub/zubopen.exe
 cmp -s -n "$(stat -c %s "$stub")" "$stub" 報告書.EXE ||
   fail "the sealed file does not begin with the packaged zubopen.exe"
 
-# The name and hint are only scrambled: shown without the phrase.
+# The name and hint are readable without the phrase.
 expect_status 0 "--info" zubopen --info 報告書.EXE
+grep -qx 'format: strong' "$tmp/stdout" || fail "not sealed in the strong format by default: $(cat "$tmp/stdout")"
 grep -qx 'name: 報告書.txt' "$tmp/stdout" || fail "--info does not show the name: $(cat "$tmp/stdout")"
 grep -qx '    いつもの合言葉' "$tmp/stdout" || fail "--info does not show the hint: $(cat "$tmp/stdout")"
 
@@ -125,11 +126,15 @@ expect_status 0 "opening" zubopen --password-file phrase --out restored.txt 報�
 cmp -s 報告書.txt restored.txt || fail "the restored file differs from the original"
 [[ $(stat -c %Y restored.txt) == "$(stat -c %Y 報告書.txt)" ]] || fail "the last-write time was not restored"
 
-# An empty file has no content to check a phrase against.
+# In the classic format an empty file has no content to check a phrase
+# against; the strong format's check refuses a wrong phrase all the same.
 : >empty.txt
-expect_status 0 "sealing an empty file" zubseal --password-file phrase empty.txt EXEC=OFF
-expect_status 0 "an empty file with a wrong phrase" zubopen --password-file wrong --out empty-out.txt empty.EXE
+expect_status 0 "sealing an empty file" zubseal --classic --password-file phrase empty.txt EXEC=OFF
+expect_status 0 "a classic empty file with a wrong phrase" zubopen --password-file wrong --out empty-out.txt empty.EXE
 [[ -f empty-out.txt && ! -s empty-out.txt ]] || fail "the empty file was not restored"
+expect_status 0 "sealing an empty file strong" zubseal --yes --password-file phrase empty.txt EXEC=OFF
+expect_status 2 "a strong empty file with a wrong phrase" zubopen --password-file wrong --out strong-out.txt empty.EXE
+[[ ! -e strong-out.txt ]] || fail "a wrong phrase left strong-out.txt behind"
 
 head -c -1 報告書.EXE >cut.EXE
 expect_status 3 "a sealed file cut short" zubopen --password-file phrase --out cut.txt cut.EXE

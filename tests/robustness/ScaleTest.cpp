@@ -1,7 +1,8 @@
 // Files of every size: memory that does not grow with the file, the 2 GiB
-// limit of the format refused before anything is written, and offsets beyond
-// 4 GiB. Sparse files make the large cases cheap. Speed and the 1 GiB figures
-// belong to scripts/scale-bench.sh, not here.
+// limit of the classic format refused before anything is written, offsets
+// beyond 4 GiB, and a strong file of more than 4 GiB. Sparse files make the
+// large cases cheap. Speed and the 1 GiB figures belong to
+// scripts/scale-bench.sh, not here.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -31,8 +32,8 @@ protected:
         ASSERT_EQ(0, ftruncate(fd, (off_t)size));
         close(fd);
     }
-    ChildOutcome Seal(const std::string& input) {
-        return RunChild({kSealer, "--password-file", dir / "pw", "--yes", dir / input});
+    ChildOutcome SealClassic(const std::string& input) {
+        return RunChild({kSealer, "--classic", "--password-file", dir / "pw", "--yes", dir / input});
     }
     ChildOutcome Open(const std::string& sealed, const std::string& out) {
         return RunChild({kOpener, "--password-file", dir / "pw", "--yes", "--out", dir / out, dir / sealed});
@@ -50,29 +51,31 @@ long PeakKiB(std::vector<std::string> argv, const std::string& report, ChildOutc
     return atol(std::string(text.begin(), text.end()).c_str());
 }
 
-// A 16 times larger file may not take more than a few pages more: the work
-// buffers are fixed and nothing is held per chunk.
+// A 16 times larger file may not take more than a few pages more, in
+// either format: the work buffers are fixed and nothing is held per chunk.
 TEST_F(Scale, MemoryStaysFlatWithTheFileSize) {
     if (access("/usr/bin/time", X_OK) != 0)
         GTEST_SKIP() << "no /usr/bin/time to measure with";
-    long peak[2][2];  // [small, large][seal, open]
-    const size_t sizes[2] = {1 << 20, 16 << 20};
-    for (int i = 0; i < 2; ++i) {
-        WriteFileBytes(dir / "data.bin", PatternBytes(sizes[i], (uint32_t)i));
-        ChildOutcome r;
-        peak[i][0] =
-            PeakKiB({kSealer, "--password-file", dir / "pw", "--yes", dir / "data.bin"}, dir / "rss", r);
-        ASSERT_EQ(0, r.status) << r.err;
-        peak[i][1] = PeakKiB(
-            {kOpener, "--password-file", dir / "pw", "--yes", "--out", dir / "back.bin", dir / "data.EXE"},
-            dir / "rss", r);
-        ASSERT_EQ(0, r.status) << r.err;
-        ASSERT_TRUE(PatternBytes(sizes[i], (uint32_t)i) == ReadFileBytes(dir / "back.bin"));
+    for (const char* format : {"--classic", "--kdf-iterations=100000"}) {
+        long peak[2][2];  // [small, large][seal, open]
+        const size_t sizes[2] = {1 << 20, 16 << 20};
+        for (int i = 0; i < 2; ++i) {
+            WriteFileBytes(dir / "data.bin", PatternBytes(sizes[i], (uint32_t)i));
+            ChildOutcome r;
+            peak[i][0] = PeakKiB({kSealer, format, "--password-file", dir / "pw", "--yes", dir / "data.bin"},
+                                 dir / "rss", r);
+            ASSERT_EQ(0, r.status) << r.err;
+            peak[i][1] = PeakKiB({kOpener, "--password-file", dir / "pw", "--yes", "--out", dir / "back.bin",
+                                  dir / "data.EXE"},
+                                 dir / "rss", r);
+            ASSERT_EQ(0, r.status) << r.err;
+            ASSERT_TRUE(PatternBytes(sizes[i], (uint32_t)i) == ReadFileBytes(dir / "back.bin"));
+        }
+        std::cout << format << ": peak RSS in KiB, 1 MiB / 16 MiB: seal " << peak[0][0] << " / " << peak[1][0]
+                  << ", open " << peak[0][1] << " / " << peak[1][1] << "\n";
+        EXPECT_LT(peak[1][0] - peak[0][0], 4096) << format;
+        EXPECT_LT(peak[1][1] - peak[0][1], 4096) << format;
     }
-    std::cout << "peak RSS in KiB, 1 MiB / 16 MiB: seal " << peak[0][0] << " / " << peak[1][0] << ", open "
-              << peak[0][1] << " / " << peak[1][1] << "\n";
-    EXPECT_LT(peak[1][0] - peak[0][0], 4096);
-    EXPECT_LT(peak[1][1] - peak[0][1], 4096);
 }
 
 // The largest input whose sealed file the reader can still reach, for the
@@ -91,10 +94,12 @@ TEST_F(Scale, InputTooLargeForTheFormatIsRefusedBeforeAnythingIsWritten) {
     const uint64_t largest = LargestSealable();
     for (uint64_t size : {largest + 1, (uint64_t)1 << 31, (uint64_t)5 << 30}) {
         Sparse("huge.bin", size);
-        ChildOutcome r = Seal("huge.bin");
+        ChildOutcome r = SealClassic("huge.bin");
         EXPECT_EQ(4, r.status) << size;
         EXPECT_EQ(
-            "zubseal: " + dir / "huge.bin" + " is too large to seal: the file must be smaller than 2 GB\n",
+            "zubseal: " + dir / "huge.bin" +
+                " is too large for the classic format: it must be smaller than 2 GB (the strong format has "
+                "no such limit)\n",
             r.err)
             << size;
         EXPECT_EQ((std::vector<std::string>{"huge.bin", "pw"}), ListDir(dir.Path())) << size;
@@ -108,7 +113,7 @@ TEST_F(Scale, LargestInputIsTakenAndAnInterruptLeavesNothing) {
         GTEST_SKIP()
             << "needs root: the run is watched through /proc/PID/fd of a process that keeps others out";
     Sparse("huge.bin", LargestSealable());
-    Child sealer({kSealer, "--password-file", dir / "pw", dir / "huge.bin"}, ChildOptions());
+    Child sealer({kSealer, "--classic", "--password-file", dir / "pw", dir / "huge.bin"}, ChildOptions());
     bool writing = false;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!writing && std::chrono::steady_clock::now() < deadline) {
@@ -152,6 +157,27 @@ TEST_F(Scale, OffsetsBeyondFourGiB) {
     EXPECT_EQ("zubopen: " + dir / "reach.exe" + " is damaged: its content does not lie inside the file\n",
               r.err);
     EXPECT_FALSE(FileExists(dir / "never.doc"));
+}
+
+// The strong format has no 2 GiB limit: an input just past 4 GiB (sparse,
+// so it takes no space, but the sealed file takes all of it) is sealed, and
+// every piece opens under the phrase. Once, in the ordinary build: under
+// the sanitizers it would take minutes.
+TEST_F(Scale, StrongFilePastFourGiB) {
+#ifndef ZUB_LARGE_FILE_TEST
+    GTEST_SKIP() << "only in the ordinary build";
+#else
+    const uint64_t size = (4ull << 30) + 70000;  // past 2^32, the last piece short
+    Sparse("huge.bin", size);
+    ChildOutcome r = RunChild({kSealer, "--password-file", dir / "pw", dir / "huge.bin"});
+    ASSERT_EQ(0, r.status) << r.err;
+    unlink((dir / "huge.bin").c_str());
+    ChildOutcome info = RunChild({kOpener, "--info", "--json", dir / "huge.EXE"});
+    EXPECT_NE(std::string::npos, info.out.find("\"content_length\": " + std::to_string(size) + ","))
+        << info.out;
+    ChildOutcome test = RunChild({kOpener, "--password-file", dir / "pw", "--test", dir / "huge.EXE"});
+    EXPECT_EQ(0, test.status) << test.err;
+#endif
 }
 
 }  // namespace

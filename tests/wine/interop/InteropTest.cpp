@@ -2,12 +2,14 @@
 // Linux: the native zubseal and zubopen against zubseal.exe and the stub in
 // the Wine session, with a Japanese phrase, file name and hint both ways.
 // (Sealed and opened natively is in the native tests.)
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "ProgramRun.h"
 #include "SealerScenario.h"
 #include "cipher/Trailer.h"
+#include "cipher/strong/StrongTrailer.h"
 
 namespace zubtest {
 namespace {
@@ -41,7 +43,7 @@ protected:
 TEST_F(Interop, SealedNativelyOpensUnderWine) {
     Bytes content = PatternBytes(150000, 11);
     WriteInput(u8"報告書①.txt", content, kInputTime);
-    ProgramResult sealed = SealNatively(u8"報告書①.txt", {"EXEC=OFF", "HINT=" + kHint});
+    ProgramResult sealed = SealNatively(u8"報告書①.txt", {"--classic", "EXEC=OFF", "HINT=" + kHint});
     ASSERT_EQ(0, sealed.status) << sealed.err;
 
     LaunchOptions options;
@@ -83,30 +85,60 @@ TEST_F(Interop, SealedUnderWineOpensNatively) {
     ExpectLastWriteTime(u8"予定表～.doc");
 }
 
-// The same input, phrase and options give the same file apart from the
-// random key bytes of the name and hint blocks and the chunks' content.
+// The same input, phrase and options give the same file apart from what is
+// random: the key bytes of the name and hint blocks and the chunks' content
+// in the classic format, the salt and so all that is encrypted in the strong
+// one (STRONG=ON there, the default here).
 TEST_F(Interop, BothSealersWriteTheSameStubTextsAndTrailer) {
-    WriteInput(u8"見積①.xls", PatternBytes(100000, 9), kInputTime);
-    StartSealer({u8"見積①.xls", kPhrase, "EXECMSG=OFF", "HINT=" + kHint});
-    ExpectSealerEnds();
-    ASSERT_EQ(0, rename(WorkPath(u8"見積①.EXE").c_str(), WorkPath("windows.EXE").c_str()));
-    ProgramResult native = SealNatively(u8"見積①.xls", {"EXECMSG=OFF", "HINT=" + kHint});
-    ASSERT_EQ(0, native.status) << native.err;
+    struct {
+        bool strong;
+        std::vector<std::string> windows, native;
+    } rows[] = {
+        {false, {"EXECMSG=OFF", "HINT=" + kHint}, {"--classic", "EXECMSG=OFF", "HINT=" + kHint}},
+        {true, {"EXECMSG=OFF", "HINT=" + kHint, "STRONG=ON"}, {"EXECMSG=OFF", "HINT=" + kHint}},
+    };
+    for (auto& row : rows) {
+        const char* label = row.strong ? "strong" : "classic";
+        WriteInput(u8"見積①.xls", PatternBytes(100000, 9), kInputTime);
+        std::vector<std::string> windowsArgs = {u8"見積①.xls", kPhrase};
+        windowsArgs.insert(windowsArgs.end(), row.windows.begin(), row.windows.end());
+        StartSealer(windowsArgs);
+        ExpectSealerEnds();
+        ASSERT_EQ(0, rename(WorkPath(u8"見積①.EXE").c_str(), WorkPath("windows.EXE").c_str()));
+        ProgramResult native = SealNatively(u8"見積①.xls", row.native);
+        ASSERT_EQ(0, native.status) << label << ": " << native.err;
 
-    SealedContents fromWindows = Sealed("windows.EXE", kPhrase);
-    SealedContents fromLinux = Sealed(u8"見積①.EXE", kPhrase);
-    ASSERT_TRUE(fromWindows.valid && fromLinux.valid);
-    EXPECT_TRUE(fromWindows.stub == fromLinux.stub) << "both carry the same zubopen.exe";
-    EXPECT_TRUE(fromLinux.stub == ReadFileBytes(ZUB_STUB_PATH));
-    EXPECT_EQ(Cp932(u8"見積①.xls"), fromLinux.name);
-    EXPECT_EQ(fromWindows.name, fromLinux.name);
-    EXPECT_EQ(fromWindows.hint, fromLinux.hint);
-    EXPECT_EQ(zub::kRunAfterDecrypt, fromLinux.trailer.flags);
-    EXPECT_EQ(fromWindows.trailer.flags, fromLinux.trailer.flags);
-    EXPECT_EQ(fromWindows.trailer.payloadLength, fromLinux.trailer.payloadLength);
-    EXPECT_EQ(fromWindows.trailer.lastWriteTime, fromLinux.trailer.lastWriteTime);
-    ASSERT_TRUE(fromWindows.content.has_value() && fromLinux.content.has_value()) << "the same CP932 phrase";
-    EXPECT_TRUE(*fromWindows.content == *fromLinux.content);
+        SealedContents fromWindows = Sealed("windows.EXE", kPhrase);
+        SealedContents fromLinux = Sealed(u8"見積①.EXE", kPhrase);
+        ASSERT_TRUE(fromWindows.valid && fromLinux.valid) << label;
+        ASSERT_EQ(row.strong, fromWindows.strong.has_value()) << label;
+        ASSERT_EQ(row.strong, fromLinux.strong.has_value()) << label;
+        EXPECT_TRUE(fromWindows.stub == fromLinux.stub) << "both carry the same zubopen.exe";
+        EXPECT_TRUE(fromLinux.stub == ReadFileBytes(ZUB_STUB_PATH));
+        EXPECT_EQ(Cp932(u8"見積①.xls"), fromLinux.name) << label;
+        EXPECT_EQ(fromWindows.name, fromLinux.name) << label;
+        EXPECT_EQ(fromWindows.hint, fromLinux.hint) << label;
+        if (row.strong) {
+            const zub::StrongTrailer &w = *fromWindows.strong, &n = *fromLinux.strong;
+            EXPECT_EQ(zub::kRunAfterDecrypt, n.flags);
+            EXPECT_EQ(w.flags, n.flags);
+            EXPECT_EQ(w.iterations, n.iterations);
+            EXPECT_EQ(w.plainLength, n.plainLength);
+            EXPECT_EQ(w.payloadLength, n.payloadLength);
+            EXPECT_EQ(w.lastWriteTime, n.lastWriteTime);
+            EXPECT_NE(0, memcmp(w.salt, n.salt, sizeof w.salt)) << "a fresh salt per file";
+        } else {
+            EXPECT_EQ(zub::kRunAfterDecrypt, fromLinux.trailer.flags);
+            EXPECT_EQ(fromWindows.trailer.flags, fromLinux.trailer.flags);
+            EXPECT_EQ(fromWindows.trailer.payloadLength, fromLinux.trailer.payloadLength);
+            EXPECT_EQ(fromWindows.trailer.lastWriteTime, fromLinux.trailer.lastWriteTime);
+        }
+        ASSERT_TRUE(fromWindows.content.has_value() && fromLinux.content.has_value())
+            << "the same CP932 phrase";
+        EXPECT_TRUE(*fromWindows.content == *fromLinux.content) << label;
+        ASSERT_EQ(0, unlink(WorkPath("windows.EXE").c_str()));
+        ASSERT_EQ(0, unlink(WorkPath(u8"見積①.EXE").c_str()));
+    }
 }
 
 }  // namespace

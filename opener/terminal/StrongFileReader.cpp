@@ -1,0 +1,184 @@
+#include "StrongFileReader.h"
+
+#include <errno.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "StoredName.h"
+#include "cipher/CipherEngine.h"
+#include "terminal/SecretMemory.h"
+#include "terminal/Translation.h"
+
+namespace zub {
+
+StrongFileReader::StrongFileReader()
+    : fd_(-1),
+      fileSize_(0),
+      readError_(0),
+      phraseLength_(0),
+      phraseChecked_(false),
+      batchA_(reader_),
+      batchB_(reader_) {
+    KeepInMemory(phrase_, sizeof phrase_);  // before any phrase reaches it
+}
+
+StrongFileReader::~StrongFileReader() {
+    SecureZero(phrase_, sizeof phrase_);
+}
+
+// As many of the bytes as can be read before an error or the end of the file.
+uint32_t StrongFileReader::ReadUpTo(uint64_t offset, void* buffer, uint32_t length) {
+    uint8_t* at = (uint8_t*)buffer;
+    uint32_t done = 0;
+    while (done < length) {
+        ssize_t got = pread(fd_, at + done, length - done, (off_t)(offset + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            readError_ = got < 0 ? errno : 0;
+            break;
+        }
+        done += (uint32_t)got;
+    }
+    return done;
+}
+
+Failure StrongFileReader::ReadFailure() const {
+    return Failure{kExitIoFailure,
+                   Format(_("cannot read %s"), shownName_.c_str()) + ": " +
+                       (readError_ ? strerror(readError_) : _("the file ended before its expected length"))};
+}
+
+Failure StrongFileReader::Damaged(const std::string& what) const {
+    return Failure{kExitDamaged, Format(_("%s is damaged: %s"), shownName_.c_str(), what.c_str())};
+}
+
+bool StrongFileReader::Startup(int fd, uint64_t size, const uint8_t* trailer, const std::string& shownName,
+                               Failure& failure) {
+    fd_ = fd;
+    fileSize_ = size;
+    shownName_ = shownName;
+    switch (reader_.Load(trailer, size)) {
+        case kStrongOk:
+            break;
+        case kStrongNoMemory:
+            failure = {kExitIoFailure, _("out of memory")};
+            return false;
+        default:
+            // A later version of the format is damage to this reader as well:
+            // nothing of its trailer can be trusted.
+            failure = Damaged(reader_.LayoutVerdict() == kStrongFormatWordWrong
+                                  ? _("its trailer names a version of the format this program does not read")
+                                  : _("its trailer describes a layout that does not fit the file"));
+            return false;
+    }
+    if (!batchA_.Allocate() || !batchB_.Allocate()) {
+        failure = {kExitIoFailure, _("out of memory")};
+        return false;
+    }
+    if (ReadUpTo(reader_.TailOffset(), reader_.TailSpace(), reader_.TailLength()) != reader_.TailLength()) {
+        failure = ReadFailure();
+        return false;
+    }
+    const StrongTrailer& t = reader_.Trailer();
+    // Both texts end at their first NUL, as the classic format's do.
+    std::string name((const char*)reader_.Name(), reader_.NameLength());
+    info_.format = "strong";
+    info_.name = SafeStoredName(name.c_str());
+    if (reader_.HintLength() != 0)
+        info_.hint = std::string(std::string((const char*)reader_.Hint(), reader_.HintLength()).c_str());
+    info_.flags = t.flags;
+    info_.contentLength = t.plainLength;
+    info_.payloadLength = t.payloadLength;
+    info_.creationTime = t.creationTime;
+    info_.lastWriteTime = t.lastWriteTime;
+    info_.kdfIterations = t.iterations;
+    return true;
+}
+
+void StrongFileReader::SetPhrase(const std::string& phrase) {
+    phraseLength_ = (uint32_t)std::min(phrase.size(), sizeof phrase_ - 1);
+    memcpy(phrase_, phrase.data(), phraseLength_);
+    phraseChecked_ = false;
+}
+
+// The key derivation takes a good part of a second; it runs once a phrase.
+bool StrongFileReader::VerifyPhrase(Failure& failure) {
+    switch (reader_.Unlock(phrase_, phraseLength_)) {
+        case kStrongOk:
+            phraseChecked_ = true;
+            return true;
+        case kStrongWrongPhrase:
+            failure = {kExitWrongPhrase, _("wrong password phrase")};
+            return false;
+        case kStrongNoMemory:
+            failure = {kExitIoFailure, _("out of memory")};
+            return false;
+        default:
+            failure = {kExitIoFailure, _("the cryptographic library refused to open the file")};
+            return false;
+    }
+}
+
+// As for the classic format, pieces go through in batches: while the
+// worker thread opens one batch, this thread writes the plaintext of the
+// batch before and reads the batch after, taking their outcomes in file
+// order.
+bool StrongFileReader::CopyPieces(PlainOutput& output, Failure& failure) {
+    auto read = [this](uint64_t offset, void* buffer, uint32_t length) {
+        return ReadUpTo(offset, buffer, length);
+    };
+    uint64_t next = 0, done = 0;
+    StrongBatch* current = &batchA_;
+    StrongBatch* following = &batchB_;
+    current->Fill(next, read);
+    WorkerThread worker;  // declared after the batches: done with them before they go
+    worker.Start(*current);
+    for (;; std::swap(current, following)) {
+        // Nothing is read after a piece that could not be read in full.
+        if (current->ReadFailed())
+            next = reader_.PieceCount();
+        following->Fill(next, read);
+        worker.Wait();
+        bool more = following->Pieces() > 0 || following->ReadFailed();
+        if (more)
+            worker.Start(*following);
+        if (!TakeBatch(*current, output, failure))
+            return false;
+        done += current->SealedBytes();
+        output.Progress(done, reader_.Trailer().payloadLength);
+        if (!more)
+            return true;
+    }
+}
+
+// The plaintext of the pieces that passed is handed over; then a piece that
+// failed its tag, or one that could not be read, ends the run.
+bool StrongFileReader::TakeBatch(const StrongBatch& batch, PlainOutput& output, Failure& failure) {
+    std::string error;
+    if (batch.PlainBytes() > 0 && !output.Put(batch.Plain(), batch.PlainBytes(), error)) {
+        failure = {kExitIoFailure, error};
+        return false;
+    }
+    if (batch.Opened() < batch.Pieces()) {
+        unsigned long long failed = batch.First() + batch.Opened() + 1;
+        failure = Damaged(Format(_("piece %llu of its content fails its check"), failed));
+        return false;
+    }
+    if (batch.ReadFailed()) {
+        failure = ReadFailure();
+        return false;
+    }
+    return true;
+}
+
+bool StrongFileReader::Restore(PlainOutput& output, Failure& failure) {
+    if (!phraseChecked_ && !VerifyPhrase(failure))
+        return false;
+    output.Progress(0, reader_.Trailer().payloadLength);
+    return CopyPieces(output, failure);
+}
+
+}  // namespace zub

@@ -92,6 +92,7 @@ bool StrongFileReader::Startup(int fd, uint64_t size, const uint8_t* trailer, co
     info_.flags = t.flags;
     info_.contentLength = t.plainLength;
     info_.payloadLength = t.payloadLength;
+    info_.programLength = reader_.PieceOffset(0);  // the layout check placed the payload in the file
     info_.creationTime = t.creationTime;
     info_.lastWriteTime = t.lastWriteTime;
     info_.kdfIterations = t.iterations;

@@ -40,49 +40,65 @@ protected:
     }
 };
 
+// Both formats: the strong one, the native sealer's default, and the classic
+// one.
 TEST_F(Interop, SealedNativelyOpensUnderWine) {
-    Bytes content = PatternBytes(150000, 11);
-    WriteInput(u8"報告書①.txt", content, kInputTime);
-    ProgramResult sealed = SealNatively(u8"報告書①.txt", {"--classic", "EXEC=OFF", "HINT=" + kHint});
-    ASSERT_EQ(0, sealed.status) << sealed.err;
+    for (const char* format : {"--classic", "--kdf-iterations=600000"}) {
+        Bytes content = PatternBytes(150000, 11);
+        WriteInput(u8"報告書①.txt", content, kInputTime);
+        ProgramResult sealed = SealNatively(u8"報告書①.txt", {format, "EXEC=OFF", "HINT=" + kHint});
+        ASSERT_EQ(0, sealed.status) << format << ": " << sealed.err;
 
-    LaunchOptions options;
-    options.log = WorkPath("stub.log");
-    WineProcess stub(WorkPath(u8"報告書①.EXE"), options);
-    ASSERT_TRUE(driver->Find(u8"暗号解除"));
-    Snap("dialog");
-    EXPECT_EQ(kStoredHint, driver->Text(1003));
-    EXPECT_EQ(WinPath(u8"報告書①.txt"), driver->Text(1001)) << "the stored name, beside the sealed file";
-    driver->SetText(1000, kPhrase);
-    driver->SetText(1001, WinPath(u8"復元①.txt"));
-    driver->Press(1);
-    MessageBoxSeen saved = driver->MessageBox();
-    ASSERT_TRUE(saved.found);
-    Snap("saved");
-    EXPECT_NE(std::string::npos, saved.text.find(u8"復元①.txt")) << saved.text;
-    driver->Press(1);
-    ASSERT_TRUE(stub.WaitExit(std::chrono::seconds(30)).has_value());
+        LaunchOptions options;
+        options.log = WorkPath("stub.log");
+        WineProcess stub(WorkPath(u8"報告書①.EXE"), options);
+        ASSERT_TRUE(driver->Find(u8"暗号解除")) << format;
+        Snap("dialog");
+        EXPECT_EQ(kStoredHint, driver->Text(1003)) << format;
+        EXPECT_EQ(WinPath(u8"報告書①.txt"), driver->Text(1001)) << "the stored name, beside the sealed file";
+        driver->SetText(1000, kPhrase);
+        driver->SetText(1001, WinPath(u8"復元①.txt"));
+        driver->Press(1);
+        MessageBoxSeen saved = driver->MessageBox();
+        ASSERT_TRUE(saved.found) << format;
+        Snap("saved");
+        EXPECT_NE(std::string::npos, saved.text.find(u8"復元①.txt")) << saved.text;
+        driver->Press(1);
+        ASSERT_TRUE(stub.WaitExit(std::chrono::seconds(30)).has_value()) << format;
 
-    EXPECT_TRUE(ReadWork(u8"復元①.txt") == content);
-    ExpectLastWriteTime(u8"復元①.txt");
+        EXPECT_TRUE(ReadWork(u8"復元①.txt") == content) << format;
+        ExpectLastWriteTime(u8"復元①.txt");
+        ASSERT_EQ(0, unlink(WorkPath(u8"復元①.txt").c_str()));
+        ASSERT_EQ(0, unlink(WorkPath(u8"報告書①.EXE").c_str()));
+    }
 }
 
 TEST_F(Interop, SealedUnderWineOpensNatively) {
-    Bytes content = PatternBytes(70000, 5);
-    WriteInput(u8"予定表～.doc", content, kInputTime);
-    StartSealer({u8"予定表～.doc", kPhrase, "HINT=" + kHint});
-    ExpectSealerEnds();
-    ASSERT_EQ(0, unlink(WorkPath(u8"予定表～.doc").c_str()));  // restored under its stored name
+    struct {
+        std::vector<std::string> options;
+        const char* format;
+    } rows[] = {{{}, "classic"}, {{"STRONG=ON"}, "strong"}};
+    for (auto& row : rows) {
+        Bytes content = PatternBytes(70000, 5);
+        WriteInput(u8"予定表～.doc", content, kInputTime);
+        std::vector<std::string> args = {u8"予定表～.doc", kPhrase, "HINT=" + kHint};
+        args.insert(args.end(), row.options.begin(), row.options.end());
+        StartSealer(args);
+        ExpectSealerEnds();
+        ASSERT_EQ(0, unlink(WorkPath(u8"予定表～.doc").c_str()));  // restored under its stored name
 
-    ProgramResult info = RunProgram({kNativeOpener, "--info", WorkPath(u8"予定表～.EXE")});
-    EXPECT_NE(std::string::npos, info.out.find(u8"name: 予定表～.doc\n")) << info.out;
-    EXPECT_NE(std::string::npos, info.out.find(u8"hint: パスワード文のヒント：\n    " + kHint + "\n"))
-        << info.out;
-    ProgramResult opened =
-        RunProgram({kNativeOpener, "--password-file", PhraseFile(), WorkPath(u8"予定表～.EXE")});
-    ASSERT_EQ(0, opened.status) << opened.err;
-    EXPECT_TRUE(ReadWork(u8"予定表～.doc") == content);
-    ExpectLastWriteTime(u8"予定表～.doc");
+        ProgramResult info = RunProgram({kNativeOpener, "--info", WorkPath(u8"予定表～.EXE")});
+        EXPECT_NE(std::string::npos, info.out.find(std::string("format: ") + row.format + "\n")) << info.out;
+        EXPECT_NE(std::string::npos, info.out.find(u8"name: 予定表～.doc\n")) << info.out;
+        EXPECT_NE(std::string::npos, info.out.find(u8"hint: パスワード文のヒント：\n    " + kHint + "\n"))
+            << info.out;
+        ProgramResult opened =
+            RunProgram({kNativeOpener, "--password-file", PhraseFile(), WorkPath(u8"予定表～.EXE")});
+        ASSERT_EQ(0, opened.status) << row.format << ": " << opened.err;
+        EXPECT_TRUE(ReadWork(u8"予定表～.doc") == content) << row.format;
+        ExpectLastWriteTime(u8"予定表～.doc");
+        ASSERT_EQ(0, unlink(WorkPath(u8"予定表～.EXE").c_str()));
+    }
 }
 
 // The same input, phrase and options give the same file apart from what is

@@ -286,20 +286,71 @@ TEST_F(Sealer, DoubleDashEndsTheOptions) {
     EXPECT_TRUE(Sealed("--report.EXE", "--yes-this-is-the-phrase").content.has_value());
 }
 
+// Both formats, with lengths around a piece and a batch of pieces.
 TEST_F(Sealer, RoundTripsThroughTheNativeOpener) {
-    for (size_t size : {0, 1, 65536, 65537, 3 * 65536 + 5}) {
-        ScratchDir here;
-        Bytes content = PatternBytes(size, (uint32_t)size + 3);
-        WriteFileBytes(here / "data.bin", content);
-        WriteFileBytes(here / "pw", Bytes{'c', 'o', 'r', 'r', 'e', 'c', 't', ' ', 'h', 'o', 'r', 's', 'e'});
-        ProgramResult sealed = RunProgram({kSealer, "--password-file", here / "pw", here / "data.bin"});
-        ASSERT_EQ(0, sealed.status) << size << sealed.err;
-        ProgramResult opened = RunProgram(
-            {kOpener, "--password-file", here / "pw", "--out", here / "back.bin", here / "data.EXE"});
-        ASSERT_EQ(0, opened.status) << size << opened.err;
-        EXPECT_TRUE(ReadFileBytes(here / "back.bin") == content) << size;
-        EXPECT_EQ(LastWriteAsFileTime(here / "data.bin"), LastWriteAsFileTime(here / "back.bin")) << size;
+    const size_t kPiece = 65536;
+    for (const char* format : {"--classic", "--kdf-iterations=100000"}) {
+        for (size_t size : {(size_t)0, (size_t)1, kPiece - 1, kPiece, kPiece + 1, 3 * kPiece + 5, 8 * kPiece,
+                            8 * kPiece + 1}) {
+            ScratchDir here;
+            Bytes content = PatternBytes(size, (uint32_t)size + 3);
+            WriteFileBytes(here / "data.bin", content);
+            WriteFileBytes(here / "pw",
+                           Bytes{'c', 'o', 'r', 'r', 'e', 'c', 't', ' ', 'h', 'o', 'r', 's', 'e'});
+            ProgramResult sealed =
+                RunProgram({kSealer, format, "--password-file", here / "pw", here / "data.bin"});
+            ASSERT_EQ(0, sealed.status) << format << " " << size << sealed.err;
+            ProgramResult opened = RunProgram(
+                {kOpener, "--password-file", here / "pw", "--out", here / "back.bin", here / "data.EXE"});
+            ASSERT_EQ(0, opened.status) << format << " " << size << opened.err;
+            EXPECT_TRUE(ReadFileBytes(here / "back.bin") == content) << format << " " << size;
+            EXPECT_EQ(LastWriteAsFileTime(here / "data.bin"), LastWriteAsFileTime(here / "back.bin"))
+                << format << " " << size;
+        }
     }
+}
+
+// A strong file from this sealer, with a Japanese phrase, name and hint,
+// opens in the independent reader written from the format's description
+// alone, and in the native opener under its Japanese name.
+TEST_F(Sealer, StrongFileOpensInTheIndependentReader) {
+    const std::string name = u8"報告書～①.txt", phrase = u8"合言葉は山と川", hint = u8"机の引き出し";
+    Bytes content = PatternBytes(3 * 65536 + 77, 5);
+    std::string input = Input(name, content);
+    ProgramResult r = RunSealer({"-o", dir / "s.EXE", input, phrase, "HINT=" + hint, "EXEC=OFF"});
+    ASSERT_EQ(0, r.status) << r.err;
+    unlink(input.c_str());
+
+    std::string cp932 = Cp932(phrase);
+    WriteFileBytes(dir / "cp932", Bytes(cp932.begin(), cp932.end()));
+    ProgramResult python =
+        RunProgram({ZUB_PYTHON, ZUB_STRONG_READER, dir / "s.EXE", dir / "cp932", dir / "python.out"});
+    ASSERT_EQ(0, python.status) << python.err;
+    EXPECT_TRUE(ReadFileBytes(dir / "python.out") == content);
+    auto hex = [](const std::string& bytes) {
+        std::string out;
+        char two[3];
+        for (unsigned char c : bytes) {
+            snprintf(two, sizeof two, "%02x", c);
+            out += two;
+        }
+        return out;
+    };
+    for (const std::string& field :
+         {"\"name_hex\": \"" + hex(Cp932(name)) + "\"",
+          "\"hint_hex\": \"" + hex(Cp932(kHintPrefix + hint)) + "\"", std::string("\"iterations\": 600000"),
+          std::string("\"flags\": 2"),
+          "\"stub_length\": " + std::to_string(ReadFileBytes(kWindowsStub).size())})
+        EXPECT_NE(std::string::npos, python.out.find(field)) << field << " in " << python.out;
+    WriteFileBytes(dir / "wrong", Bytes{'n', 'o', 't', ' ', 't', 'h', 'i', 's'});
+    ProgramResult refused =
+        RunProgram({ZUB_PYTHON, ZUB_STRONG_READER, dir / "s.EXE", dir / "wrong", dir / "never.out"});
+    EXPECT_EQ(2, refused.status) << "the independent reader tells a wrong phrase too";
+
+    WriteFileBytes(dir / "pw", Bytes(phrase.begin(), phrase.end()));
+    ProgramResult opened = RunProgram({kOpener, "--password-file", dir / "pw", dir / "s.EXE"});
+    ASSERT_EQ(0, opened.status) << opened.err;
+    EXPECT_TRUE(ReadFileBytes(input) == content) << "restored beside the sealed file under its stored name";
 }
 
 // Every refusal: its status, a message of one line that says why, and the
@@ -346,6 +397,30 @@ TEST_F(Sealer, BadInputIsRefusedWithAMessageAndLeavesNothing) {
         {{input, "password", "-o"}, 1, "option '-o' needs a value"},
         {{"--out=", input, "password"}, 1, "option '--out' needs a value"},
         {{"-q", "--verbose", input, "password"}, 1, "--quiet and --verbose exclude each other"},
+        {{"--kdf-iterations", "99999", input, "password"},
+         1,
+         "--kdf-iterations takes a whole number from 100000 to 10000000, not '99999'"},
+        {{"--kdf-iterations=10000001", input, "password"},
+         1,
+         "--kdf-iterations takes a whole number from 100000 to 10000000, not '10000001'"},
+        {{"--kdf-iterations", "6e5", input, "password"},
+         1,
+         "--kdf-iterations takes a whole number from 100000 to 10000000, not '6e5'"},
+        {{"--kdf-iterations", " 600000", input, "password"},
+         1,
+         "--kdf-iterations takes a whole number from 100000 to 10000000, not ' 600000'"},
+        {{"--kdf-iterations", "18446744073709551617", input, "password"},
+         1,
+         "--kdf-iterations takes a whole number from 100000 to 10000000, not '18446744073709551617'"},
+        {{"--classic", "--kdf-iterations", "600000", input, "password"},
+         1,
+         "--kdf-iterations is for the strong format, not with --classic"},
+        {{input, "password", "STRONG=ON"},
+         1,
+         "'STRONG=ON': zubseal seals the strong format unless --classic is given"},
+        {{input, "password", "-strong=off"},
+         1,
+         "'-strong=off': zubseal seals the strong format unless --classic is given"},
         {{"--password-file", pw}, 1, "--password-file needs the file to seal after it"},
         {{"-", "password"}, 1, "a file from standard input needs its name: give --name NAME"},
         {{"--name", "x.txt", input, "password"}, 1, "--name is only for a file read from standard input (-)"},

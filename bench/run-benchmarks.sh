@@ -2,15 +2,17 @@
 # Measures zub on this machine, in one run, and prints the figures as Markdown
 # tables, ratios first:
 #   - the chunk transform against memcpy (the Google Benchmark program);
-#   - the native zubseal and zubopen on a 256 MiB file of random bytes against
-#     cp, openssl enc -aes-256-cbc -pbkdf2 and 7z a -mx0 -mhe=on (wall clock,
-#     the median of 7 runs each, the tools taking turns);
+#   - the native zubseal and zubopen on a 256 MiB file of random bytes, in the
+#     strong format (the default) and the classic one, against cp, openssl enc
+#     -aes-256-cbc -pbkdf2, 7z a -mx0 -mhe=on and age (wall clock, the median
+#     of 7 runs each, the tools taking turns), and the strong format's key
+#     derivation on its own (zubseal of a 1-byte file);
 #   - peak resident memory of zubseal and zubopen for 16 MiB and 1 GiB inputs;
 #   - zubseal.exe under Wine against the native zubseal on 64 MiB, with the
 #     Wine server already running.
 # Every sealed file is opened again and compared with its input. Nothing waits
-# for input: every phrase is given. Installs p7zip-full, openssl and time when
-# they are missing (scripts/deps.sh bench).
+# for input: every phrase is given. Installs p7zip-full, openssl, time and age
+# when they are missing (scripts/deps.sh bench).
 #
 #   bench/run-benchmarks.sh [options]
 #     --smoke           a few seconds: small files, one run each, no Wine, no
@@ -116,15 +118,17 @@ transform() {
 # --- the tools on one large file -------------------------------------------
 
 declare -A took
-tools=(cp "cp+sync" openssl 7z zubseal zubopen)
+tools=(cp "cp+sync" openssl 7z age age-d zubseal zubopen zubseal-classic zubopen-classic kdf kdf-classic)
 
 prepare() {  # tool: removes what its last run wrote
   case $1 in
     cp | cp+sync) rm -f "$work/out.cp" ;;
     openssl) rm -f "$work/out.aes" ;;
     7z) rm -f "$work/out.7z" ;;
-    zubseal) rm -f "$work/out.EXE" ;;
-    zubopen) rm -f "$work/out.bin" ;;
+    age) rm -f "$work/out.age" ;;
+    age-d | zubopen | zubopen-classic) rm -f "$work/out.bin" ;;
+    zubseal | zubseal-classic) rm -f "$work/out.EXE" ;;
+    kdf | kdf-classic) rm -f "$work/one.EXE" ;;
   esac
 }
 
@@ -138,8 +142,16 @@ timed() {  # tool -> seconds of one run
     cp+sync) run cp "$work/in.bin" "$work/out.cp"; run sync "$work/out.cp" ;;
     openssl) run openssl enc -aes-256-cbc -pbkdf2 -pass "pass:$phrase" -in "$work/in.bin" -out "$work/out.aes" ;;
     7z) run 7z a -mx0 "-p$phrase" -mhe=on -bso0 -bsp0 "$work/out.7z" "$work/in.bin" ;;
+    age) run age -r "$(cat "$work/age.pub")" -o "$work/out.age" "$work/in.bin" ;;
+    age-d) run age -d -i "$work/age.key" -o "$work/out.bin" "$work/sealed.age" ;;
     zubseal) run "$bin/zubseal" --password-file "$work/phrase" --yes --out "$work/out.EXE" "$work/in.bin" ;;
     zubopen) run "$bin/zubopen" --password-file "$work/phrase" --yes --out "$work/out.bin" "$work/sealed.EXE" ;;
+    zubseal-classic)
+      run "$bin/zubseal" --classic --password-file "$work/phrase" --yes --out "$work/out.EXE" "$work/in.bin" ;;
+    zubopen-classic)
+      run "$bin/zubopen" --password-file "$work/phrase" --yes --out "$work/out.bin" "$work/classic.EXE" ;;
+    kdf) run "$bin/zubseal" --password-file "$work/phrase" --yes --out "$work/one.EXE" "$work/one.bin" ;;
+    kdf-classic) run "$bin/zubseal" --classic --password-file "$work/phrase" --yes --out "$work/one.EXE" "$work/one.bin" ;;
   esac
   end=$(now)
   awk -v a="$start" -v b="$end" 'BEGIN {printf "%.4f", b - a}'
@@ -149,16 +161,28 @@ available() {  # tool
   case $1 in
     openssl) command -v openssl >/dev/null ;;
     7z) command -v 7z >/dev/null ;;
+    age | age-d) [[ -f $work/sealed.age ]] ;;
     *) true ;;
   esac
 }
 
 tools_on_one_file() {
   head -c "$big" /dev/urandom >"$work/in.bin"
+  printf 'x' >"$work/one.bin"
   run "$bin/zubseal" --password-file "$work/phrase" --yes --out "$work/sealed.EXE" "$work/in.bin"
   run "$bin/zubopen" --password-file "$work/phrase" --yes --out "$work/out.bin" "$work/sealed.EXE"
   same "$work/in.bin" "$work/out.bin"
-  cat "$work/in.bin" "$work/sealed.EXE" >/dev/null  # both in the page cache, as for every tool
+  run "$bin/zubseal" --classic --password-file "$work/phrase" --yes --out "$work/classic.EXE" "$work/in.bin"
+  run "$bin/zubopen" --password-file "$work/phrase" --yes --out "$work/out.bin" "$work/classic.EXE"
+  same "$work/in.bin" "$work/out.bin"
+  # age with a key of its own: no key derivation at all (age -p asks for its
+  # passphrase on a terminal only).
+  if command -v age >/dev/null && command -v age-keygen >/dev/null; then
+    run age-keygen -o "$work/age.key"
+    age-keygen -y "$work/age.key" >"$work/age.pub"
+    run age -r "$(cat "$work/age.pub")" -o "$work/sealed.age" "$work/in.bin"
+  fi
+  cat "$work/in.bin" "$work"/*.EXE >/dev/null  # in the page cache, as for every tool
   local tool round
   local -A times
   for ((round = 0; round < runs; ++round)); do  # in turns, so a busy moment hits every tool alike
@@ -178,8 +202,16 @@ tools_on_one_file() {
 
   echo "## Sealing and opening $(size_text "$big") of random bytes (wall clock, median of $runs)"
   echo
+  echo "zubseal and zubopen are the strong format (the default); -classic is --classic."
+  echo
   echo "| measure | ratio | goal |"
   echo "|---|---|---|"
+  goal_row "zubseal / zubseal-classic" zubseal zubseal-classic "≤ 1.0, less the key derivation"
+  goal_row "zubopen / zubopen-classic" zubopen zubopen-classic "≤ 1.0, less the key derivation"
+  net_row "zubseal less key derivation / zubseal-classic" zubseal zubseal-classic "≤ 1.0"
+  net_row "zubopen less key derivation / zubopen-classic" zubopen zubopen-classic "≤ 1.0"
+  goal_row "zubseal / age" zubseal age ""
+  goal_row "zubopen / age -d" zubopen age-d ""
   goal_row "zubseal / openssl" zubseal openssl "≤ 0.5"
   goal_row "zubseal / cp" zubseal cp "≤ 1.5"
   goal_row "zubopen / cp" zubopen cp "≤ 1.6"
@@ -190,18 +222,33 @@ tools_on_one_file() {
   echo "| tool | seconds | × cp | × openssl |"
   echo "|---|---|---|---|"
   for tool in "${tools[@]}"; do
-    [[ -n ${took[$tool]:-} ]] || continue
+    [[ -n ${took[$tool]:-} && $tool != kdf* ]] || continue
     printf '| %s | %.3f | %s | %s |\n' "$(describe "$tool")" "${took[$tool]}" \
       "$(ratio "${took[$tool]}" "${took[cp]}")" \
       "$( [[ -n ${took[openssl]:-} ]] && ratio "${took[$tool]}" "${took[openssl]}" || echo -)"
   done
   echo
-  rm -f "$work"/in.bin "$work"/sealed.EXE "$work"/out.*
+  echo "Key derivation (PBKDF2-HMAC-SHA256, 600000 iterations), measured as zubseal of a 1-byte file"
+  echo "less zubseal --classic of the same file (both whole-process times, median of $runs):"
+  echo
+  echo "| measure | seconds |"
+  echo "|---|---|"
+  printf '| zubseal, 1 byte (strong) | %.3f |\n' "${took[kdf]}"
+  printf '| zubseal --classic, 1 byte | %.3f |\n' "${took[kdf-classic]}"
+  printf '| key derivation | %.3f |\n' "$(kdf_seconds)"
+  echo
+  rm -f "$work"/in.bin "$work"/one.bin "$work"/*.EXE "$work"/sealed.age "$work"/out.*
 }
 
 goal_row() {  # label, tool, reference, goal
   [[ -n ${took[$2]:-} && -n ${took[$3]:-} ]] || return 0
   echo "| $1 | $(ratio "${took[$2]}" "${took[$3]}") | $4 |"
+}
+
+kdf_seconds() { awk -v a="${took[kdf]}" -v b="${took[kdf-classic]}" 'BEGIN {printf "%.4f", a - b}'; }
+
+net_row() {  # label, strong tool, classic tool, goal: the strong one less the key derivation
+  echo "| $1 | $(ratio "$(awk -v a="${took[$2]}" -v k="$(kdf_seconds)" 'BEGIN {print a - k}')" "${took[$3]}") | $4 |"
 }
 
 describe() {
@@ -210,8 +257,12 @@ describe() {
     cp+sync) echo "cp, then sync of the copy" ;;
     openssl) echo "openssl enc -aes-256-cbc -pbkdf2" ;;
     7z) echo "7z a -mx0 -p… -mhe=on" ;;
-    zubseal) echo "zubseal (native; flushes to the disk before the rename)" ;;
-    zubopen) echo "zubopen (native)" ;;
+    age) echo "age -r (a key of its own, no key derivation)" ;;
+    age-d) echo "age -d -i" ;;
+    zubseal) echo "zubseal (native, strong; flushes to the disk before the rename)" ;;
+    zubopen) echo "zubopen (native, strong)" ;;
+    zubseal-classic) echo "zubseal --classic" ;;
+    zubopen-classic) echo "zubopen, classic file" ;;
   esac
 }
 
@@ -224,11 +275,14 @@ peak_kib() {  # command... -> maximum resident set size in KiB
 
 memory() {
   local size
-  local -A seal open
+  local -A seal open seal_classic open_classic
   for size in "${rss_sizes[@]}"; do
     head -c "$size" /dev/urandom >"$work/mem.bin"
     seal[$size]=$(peak_kib "$bin/zubseal" --password-file "$work/phrase" --yes --out "$work/mem.EXE" "$work/mem.bin")
     open[$size]=$(peak_kib "$bin/zubopen" --password-file "$work/phrase" --yes --out "$work/mem.out" "$work/mem.EXE")
+    same "$work/mem.bin" "$work/mem.out"
+    seal_classic[$size]=$(peak_kib "$bin/zubseal" --classic --password-file "$work/phrase" --yes --out "$work/mem.EXE" "$work/mem.bin")
+    open_classic[$size]=$(peak_kib "$bin/zubopen" --password-file "$work/phrase" --yes --out "$work/mem.out" "$work/mem.EXE")
     same "$work/mem.bin" "$work/mem.out"
     rm -f "$work/mem.bin" "$work/mem.EXE" "$work/mem.out"
   done
@@ -238,6 +292,8 @@ memory() {
   printf '|---|'; printf -- '---|%.0s' "${rss_sizes[@]}"; echo "---|"
   printf '| zubseal |'; for size in "${rss_sizes[@]}"; do printf ' %s KiB |' "${seal[$size]}"; done; echo " ≤ 8192 KiB, flat |"
   printf '| zubopen |'; for size in "${rss_sizes[@]}"; do printf ' %s KiB |' "${open[$size]}"; done; echo " ≤ 8192 KiB, flat |"
+  printf '| zubseal --classic |'; for size in "${rss_sizes[@]}"; do printf ' %s KiB |' "${seal_classic[$size]}"; done; echo " ≤ 8192 KiB, flat |"
+  printf '| zubopen, classic file |'; for size in "${rss_sizes[@]}"; do printf ' %s KiB |' "${open_classic[$size]}"; done; echo " ≤ 8192 KiB, flat |"
   echo
 }
 
@@ -271,10 +327,10 @@ wine_comparison() {
     start=$(now); winrun "$(windows_path "$work/one.bin")" "$phrase"; end=$(now)
     empty+=("$(awk -v a="$start" -v b="$end" 'BEGIN {print b - a}')")
     sync
-    start=$(now); run "$bin/zubseal" --password-file "$work/phrase" --yes --out "$work/native.EXE" "$work/wine.bin"; end=$(now)
+    start=$(now); run "$bin/zubseal" --classic --password-file "$work/phrase" --yes --out "$work/native.EXE" "$work/wine.bin"; end=$(now)
     native+=("$(awk -v a="$start" -v b="$end" 'BEGIN {print b - a}')")
     sync
-    start=$(now); run "$bin/zubseal" --password-file "$work/phrase" --yes --out "$work/one.EXE" "$work/one.bin"; end=$(now)
+    start=$(now); run "$bin/zubseal" --classic --password-file "$work/phrase" --yes --out "$work/one.EXE" "$work/one.bin"; end=$(now)
     native_empty+=("$(awk -v a="$start" -v b="$end" 'BEGIN {print b - a}')")
     # The sealing itself: this round's time less this round's start-up.
     exe_net+=("$(awk -v a="${exe[round]}" -v b="${empty[round]}" 'BEGIN {print a - b}')")
@@ -286,7 +342,7 @@ wine_comparison() {
   local t_exe t_native t_empty t_native_empty
   t_exe=$(median "${exe[@]}") t_native=$(median "${native[@]}")
   t_empty=$(median "${empty[@]}") t_native_empty=$(median "${native_empty[@]}")
-  echo "## zubseal.exe under Wine against the native zubseal, $(size_text "$wine_size") (median of $runs, Wine server running)"
+  echo "## zubseal.exe under Wine against the native zubseal, $(size_text "$wine_size"), both in the classic format (median of $runs, Wine server running)"
   echo
   echo "| measure | value | goal |"
   echo "|---|---|---|"

@@ -9,7 +9,7 @@ declare -A groups=(
   [win]="g++-mingw-w64-i686 binutils-mingw-w64-i686"
   [wine]="wine wine32:i386 wine64 xvfb fonts-ipafont-gothic locales x11-utils imagemagick"
   [fuzz]="clang libclang-rt-14-dev"
-  [bench]="p7zip-full openssl time"
+  [bench]="p7zip-full openssl time age"
   [package]="lintian bash-completion zip unzip"
 )
 

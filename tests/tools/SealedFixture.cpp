@@ -45,7 +45,8 @@ static Bytes SealStrong(const Bytes& stub, const Bytes& content, const SealSpec&
     size_t done = 0;
     for (uint64_t i = 0; i < writer.PieceCount(); ++i) {
         uint32_t n = writer.PiecePlainLength(i);
-        memcpy(piece.data(), content.data() + done, n);
+        if (n > 0)  // an empty content may have no buffer at all
+            memcpy(piece.data(), content.data() + done, n);
         if (writer.SealPiece(i, piece.data(), piece.data()) != zub::kStrongOk)
             Fail("cannot seal a piece");
         Append(out, piece.data(), writer.PieceSealedLength(i));

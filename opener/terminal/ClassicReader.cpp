@@ -1,9 +1,7 @@
 #include "ClassicReader.h"
 
-#include <errno.h>
 #include <stdlib.h>
 #include <string.h>
-#include <unistd.h>
 
 #include <algorithm>
 
@@ -16,43 +14,11 @@
 
 namespace zub {
 
-ClassicReader::ClassicReader() : fd_(-1), fileSize_(0), readError_(0), batchA_(*this), batchB_(*this) {}
+ClassicReader::ClassicReader() : batchA_(*this), batchB_(*this) {}
 
-bool ClassicReader::ReadAt(uint64_t offset, void* buffer, uint32_t length) {
-    return ReadUpTo(offset, buffer, length) == length;
-}
-
-// As many of the bytes as can be read before an error or the end of the file.
-uint32_t ClassicReader::ReadUpTo(uint64_t offset, void* buffer, uint32_t length) {
-    uint8_t* at = (uint8_t*)buffer;
-    uint32_t done = 0;
-    while (done < length) {
-        ssize_t got = pread(fd_, at + done, length - done, (off_t)(offset + done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            readError_ = got < 0 ? errno : 0;
-            break;
-        }
-        done += (uint32_t)got;
-    }
-    return done;
-}
-
-Failure ClassicReader::ReadFailure() const {
-    return Failure{kExitIoFailure,
-                   Format(_("cannot read %s"), shownName_.c_str()) + ": " +
-                       (readError_ ? strerror(readError_) : _("the file ended before its expected length"))};
-}
-
-Failure ClassicReader::Damaged(const char* what) const {
-    return Failure{kExitDamaged, Format(_("%s is damaged: %s"), shownName_.c_str(), what)};
-}
-
-bool ClassicReader::Startup(int fd, uint64_t size, const std::string& shownName, Failure& failure) {
-    fd_ = fd;
-    fileSize_ = size;
-    shownName_ = shownName;
+bool ClassicReader::Startup(const SealedFileSource& file, Failure& failure) {
+    file_ = file;
+    const uint64_t fileSize = file_.Size();
     if (!Initialize() || !batchA_.Allocate() || !batchB_.Allocate()) {
         failure = {kExitIoFailure, _("out of memory")};
         return false;
@@ -62,22 +28,22 @@ bool ClassicReader::Startup(int fd, uint64_t size, const std::string& shownName,
     KeepInMemory(keyTable.words, kKeyBytes);
     KeepInMemory(plainBuffer, kMaxChunk);
     uint8_t raw[kTrailerSize];
-    if (!ReadAt(fileSize_ - kTrailerSize, raw, kTrailerSize)) {
-        failure = ReadFailure();
+    if (!file_.ReadAt(fileSize - kTrailerSize, raw, kTrailerSize)) {
+        failure = file_.ReadFailure();
         return false;
     }
     LoadTrailer(raw, trailer);
-    switch (CheckTrailer(trailer, fileSize_)) {
+    switch (CheckTrailer(trailer, fileSize)) {
         case kTrailerSound:
             break;
         case kTrailerMissing:
-            failure = {kExitDamaged, Format(_("%s is not a sealed file"), shownName_.c_str())};
+            failure = file_.NotSealed();
             return false;
         case kNameOutsideFile:
-            failure = Damaged(_("its stored name lies outside the file"));
+            failure = file_.Damaged(_("its stored name lies outside the file"));
             return false;
         case kHintOutsideFile:
-            failure = Damaged(_("its hint lies outside the file"));
+            failure = file_.Damaged(_("its hint lies outside the file"));
             return false;
     }
     // Each block gets a byte more than its length, so even an empty one
@@ -88,10 +54,10 @@ bool ClassicReader::Startup(int fd, uint64_t size, const std::string& shownName,
         failure = {kExitIoFailure, _("out of memory")};
         return false;
     }
-    if (!ReadAt(fileSize_ - NameDistance(trailer), nameBlock, trailer.nameLength) ||
+    if (!file_.ReadAt(fileSize - NameDistance(trailer), nameBlock, trailer.nameLength) ||
         (trailer.hintLength != 0 &&
-         !ReadAt(fileSize_ - HintDistance(trailer), hintBlock, trailer.hintLength))) {
-        failure = ReadFailure();
+         !file_.ReadAt(fileSize - HintDistance(trailer), hintBlock, trailer.hintLength))) {
+        failure = file_.ReadFailure();
         return false;
     }
     RevealNameBlock();
@@ -106,8 +72,8 @@ bool ClassicReader::Startup(int fd, uint64_t size, const std::string& shownName,
     info_.payloadLength = trailer.payloadLength;
     // A payload that does not lie inside the file leaves no program part to
     // tell; the restore then finds the file damaged.
-    if (PayloadRegionValid(trailer, fileSize_))
-        info_.programLength = fileSize_ - PayloadDistance(trailer);
+    if (PayloadRegionValid(trailer, fileSize))
+        info_.programLength = fileSize - PayloadDistance(trailer);
     info_.creationTime = trailer.creationTime;
     info_.lastWriteTime = trailer.lastWriteTime;
     return true;
@@ -126,10 +92,10 @@ void ClassicReader::SetPhrase(const std::string& phrase) {
 // writes the same bytes and stops with the same message as one that reads,
 // decrypts and writes one chunk after another.
 bool ClassicReader::CopyPayload(PlainOutput& output, Failure& failure) {
-    uint64_t start = fileSize_ - PayloadDistance(trailer), at = start;
+    uint64_t start = file_.Size() - PayloadDistance(trailer), at = start;
     uint32_t remaining = trailer.payloadLength;
     auto read = [this](uint64_t offset, void* buffer, uint32_t length) {
-        return ReadUpTo(offset, buffer, length);
+        return file_.ReadUpTo(offset, buffer, length);
     };
     DecryptBatch* current = &batchA_;
     DecryptBatch* next = &batchB_;
@@ -171,21 +137,20 @@ bool ClassicReader::TakeBatch(const DecryptBatch& batch, uint32_t firstChunk, Pl
         if (failed == 0)
             failure = {kExitWrongPhrase, _("wrong password phrase")};
         else
-            failure =
-                Damaged(Format(_("piece %llu of its content fails its check"), (unsigned long long)failed + 1)
-                            .c_str());
+            failure = file_.Damaged(
+                Format(_("piece %llu of its content fails its check"), (unsigned long long)failed + 1));
         return false;
     }
     if (batch.ReadFailed()) {
-        failure = ReadFailure();
+        failure = file_.ReadFailure();
         return false;
     }
     return true;
 }
 
 bool ClassicReader::Restore(PlainOutput& output, Failure& failure) {
-    if (!PayloadReadable(trailer, fileSize_)) {
-        failure = Damaged(_("its content does not lie inside the file"));
+    if (!PayloadReadable(trailer, file_.Size())) {
+        failure = file_.Damaged(_("its content does not lie inside the file"));
         return false;
     }
     if (!PrepareKey()) {

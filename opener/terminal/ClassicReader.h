@@ -9,6 +9,7 @@
 
 #include "DecryptBatch.h"
 #include "SealedFileReader.h"
+#include "SealedFileSource.h"
 #include "cipher/CipherEngine.h"
 
 namespace zub {
@@ -18,25 +19,18 @@ public:
     ClassicReader();
 
     // Reads and checks the trailer, reads and reveals the name (sanitised)
-    // and the hint. `fd` stays the caller's.
-    bool Startup(int fd, uint64_t size, const std::string& shownName, Failure& failure);
+    // and the hint.
+    bool Startup(const SealedFileSource& file, Failure& failure);
 
     const SealedFileInfo& Info() const override { return info_; }
     void SetPhrase(const std::string& phrase) override;
     bool Restore(PlainOutput& output, Failure& failure) override;
 
 private:
-    bool ReadAt(uint64_t offset, void* buffer, uint32_t length);
-    uint32_t ReadUpTo(uint64_t offset, void* buffer, uint32_t length);
     bool CopyPayload(PlainOutput& output, Failure& failure);
     bool TakeBatch(const DecryptBatch& batch, uint32_t firstChunk, PlainOutput& output, Failure& failure);
-    Failure Damaged(const char* what) const;
-    Failure ReadFailure() const;
 
-    int fd_;
-    uint64_t fileSize_;
-    int readError_;  // of the latest short read; 0 at the end of the file
-    std::string shownName_;
+    SealedFileSource file_;
     SealedFileInfo info_;
     // Two batches of chunks in flight: one decrypted, one read or written.
     DecryptBatch batchA_, batchB_;

@@ -1,8 +1,6 @@
 #include "StrongFileReader.h"
 
-#include <errno.h>
 #include <string.h>
-#include <unistd.h>
 
 #include <algorithm>
 
@@ -14,13 +12,7 @@
 namespace zub {
 
 StrongFileReader::StrongFileReader()
-    : fd_(-1),
-      fileSize_(0),
-      readError_(0),
-      phraseLength_(0),
-      phraseChecked_(false),
-      batchA_(reader_),
-      batchB_(reader_) {
+    : phraseLength_(0), phraseChecked_(false), batchA_(reader_), batchB_(reader_) {
     KeepInMemory(phrase_, sizeof phrase_);  // before any phrase reaches it
 }
 
@@ -28,39 +20,9 @@ StrongFileReader::~StrongFileReader() {
     SecureZero(phrase_, sizeof phrase_);
 }
 
-// As many of the bytes as can be read before an error or the end of the file.
-uint32_t StrongFileReader::ReadUpTo(uint64_t offset, void* buffer, uint32_t length) {
-    uint8_t* at = (uint8_t*)buffer;
-    uint32_t done = 0;
-    while (done < length) {
-        ssize_t got = pread(fd_, at + done, length - done, (off_t)(offset + done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            readError_ = got < 0 ? errno : 0;
-            break;
-        }
-        done += (uint32_t)got;
-    }
-    return done;
-}
-
-Failure StrongFileReader::ReadFailure() const {
-    return Failure{kExitIoFailure,
-                   Format(_("cannot read %s"), shownName_.c_str()) + ": " +
-                       (readError_ ? strerror(readError_) : _("the file ended before its expected length"))};
-}
-
-Failure StrongFileReader::Damaged(const std::string& what) const {
-    return Failure{kExitDamaged, Format(_("%s is damaged: %s"), shownName_.c_str(), what.c_str())};
-}
-
-bool StrongFileReader::Startup(int fd, uint64_t size, const uint8_t* trailer, const std::string& shownName,
-                               Failure& failure) {
-    fd_ = fd;
-    fileSize_ = size;
-    shownName_ = shownName;
-    switch (reader_.Load(trailer, size)) {
+bool StrongFileReader::Startup(const SealedFileSource& file, const uint8_t* trailer, Failure& failure) {
+    file_ = file;
+    switch (reader_.Load(trailer, file_.Size())) {
         case kStrongOk:
             break;
         case kStrongNoMemory:
@@ -69,7 +31,8 @@ bool StrongFileReader::Startup(int fd, uint64_t size, const uint8_t* trailer, co
         default:
             // A later version of the format is damage to this reader as well:
             // nothing of its trailer can be trusted.
-            failure = Damaged(reader_.LayoutVerdict() == kStrongFormatWordWrong
+            failure =
+                file_.Damaged(reader_.LayoutVerdict() == kStrongFormatWordWrong
                                   ? _("its trailer names a version of the format this program does not read")
                                   : _("its trailer describes a layout that does not fit the file"));
             return false;
@@ -78,8 +41,8 @@ bool StrongFileReader::Startup(int fd, uint64_t size, const uint8_t* trailer, co
         failure = {kExitIoFailure, _("out of memory")};
         return false;
     }
-    if (ReadUpTo(reader_.TailOffset(), reader_.TailSpace(), reader_.TailLength()) != reader_.TailLength()) {
-        failure = ReadFailure();
+    if (!file_.ReadAt(reader_.TailOffset(), reader_.TailSpace(), reader_.TailLength())) {
+        failure = file_.ReadFailure();
         return false;
     }
     const StrongTrailer& t = reader_.Trailer();
@@ -129,7 +92,7 @@ bool StrongFileReader::VerifyPhrase(Failure& failure) {
 // order.
 bool StrongFileReader::CopyPieces(PlainOutput& output, Failure& failure) {
     auto read = [this](uint64_t offset, void* buffer, uint32_t length) {
-        return ReadUpTo(offset, buffer, length);
+        return file_.ReadUpTo(offset, buffer, length);
     };
     uint64_t next = 0, done = 0;
     StrongBatch* current = &batchA_;
@@ -165,11 +128,11 @@ bool StrongFileReader::TakeBatch(const StrongBatch& batch, PlainOutput& output, 
     }
     if (batch.Opened() < batch.Pieces()) {
         unsigned long long failed = batch.First() + batch.Opened() + 1;
-        failure = Damaged(Format(_("piece %llu of its content fails its check"), failed));
+        failure = file_.Damaged(Format(_("piece %llu of its content fails its check"), failed));
         return false;
     }
     if (batch.ReadFailed()) {
-        failure = ReadFailure();
+        failure = file_.ReadFailure();
         return false;
     }
     return true;

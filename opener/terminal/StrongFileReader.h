@@ -9,6 +9,7 @@
 #include <string>
 
 #include "SealedFileReader.h"
+#include "SealedFileSource.h"
 #include "StrongBatch.h"
 #include "cipher/strong/StrongReader.h"
 #include "opener/StubLimits.h"
@@ -22,9 +23,8 @@ public:
 
     // Checks the layout the trailer (the last 80 bytes of the file, in
     // `trailer`) describes against the file's size, then reads the name,
-    // hint and check. `fd` stays the caller's.
-    bool Startup(int fd, uint64_t size, const uint8_t* trailer, const std::string& shownName,
-                 Failure& failure);
+    // hint and check.
+    bool Startup(const SealedFileSource& file, const uint8_t* trailer, Failure& failure);
 
     const SealedFileInfo& Info() const override { return info_; }
     void SetPhrase(const std::string& phrase) override;
@@ -35,16 +35,10 @@ public:
     StrongFileReader& operator=(const StrongFileReader&) = delete;
 
 private:
-    uint32_t ReadUpTo(uint64_t offset, void* buffer, uint32_t length);
     bool CopyPieces(PlainOutput& output, Failure& failure);
     bool TakeBatch(const StrongBatch& batch, PlainOutput& output, Failure& failure);
-    Failure Damaged(const std::string& what) const;
-    Failure ReadFailure() const;
 
-    int fd_;
-    uint64_t fileSize_;
-    int readError_;  // of the latest short read; 0 at the end of the file
-    std::string shownName_;
+    SealedFileSource file_;
     SealedFileInfo info_;
     StrongReader reader_;
     uint8_t phrase_[kPhraseControlLimit];

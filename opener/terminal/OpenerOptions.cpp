@@ -1,9 +1,8 @@
 #include "OpenerOptions.h"
 
-#include <getopt.h>
-
 #include <vector>
 
+#include "terminal/OptionScan.h"
 #include "terminal/Translation.h"
 
 namespace zub {
@@ -30,64 +29,41 @@ const option kLongOptions[] = {
     {nullptr, 0, nullptr, 0},
 };
 
-bool TakeValue(const char* name, std::string& value, std::string& error) {
-    value = optarg ? optarg : "";
-    if (value.empty()) {
-        error = Format(_("option '%s' needs a value"), name);
-        return false;
-    }
-    return true;
-}
-
-// The option getopt_long could not take, as the user typed it: a long one
-// is its argument itself (without a value after "="), a short one its letter.
-std::string OffendingOption(char* const* argv) {
-    std::string typed = argv[optind - 1];
-    if (typed.compare(0, 2, "--") == 0)
-        return typed.substr(0, typed.find('='));
-    return std::string("-") + (char)optopt;
-}
-
-bool TakeOption(int c, char* const* argv, OpenerOptions& options, std::string& error) {
-    switch (c) {
+bool TakeOption(int code, const char* value, OpenerOptions& options, std::string& error) {
+    switch (code) {
         case 'o':
-            return TakeValue("--out", options.outPath, error);
+            return TakeOptionValue("--out", value, options.outPath, error);
         case kOptPasswordFile:
-            return TakeValue("--password-file", options.passwordFile, error);
+            return TakeOptionValue("--password-file", value, options.passwordFile, error);
         case 'y':
             options.assumeYes = true;
-            return true;
+            break;
         case 'q':
             options.quiet = true;
-            return true;
+            break;
         case 'V':
             options.showVersion = true;
-            return true;
+            break;
         case 'h':
             options.showHelp = true;
-            return true;
+            break;
         case kOptVerbose:
             options.verbose = true;
-            return true;
+            break;
         case kOptInfo:
             options.info = true;
-            return true;
+            break;
         case kOptJson:
             options.info = options.json = true;
-            return true;
+            break;
         case kOptTest:
             options.test = true;
-            return true;
+            break;
         case kOptOpen:
             options.openDocument = true;
-            return true;
-        case ':':
-            error = Format(_("option '%s' needs a value"), OffendingOption(argv).c_str());
-            return false;
-        default:
-            error = Format(_("unknown option '%s'"), OffendingOption(argv).c_str());
-            return false;
+            break;
     }
+    return true;
 }
 
 // Options that ask for things that cannot go together.
@@ -109,20 +85,12 @@ bool CheckCombination(const OpenerOptions& options, std::string& error) {
 }  // namespace
 
 bool ParseOpenerOptions(int argc, char* const* argv, OpenerOptions& options, std::string& error) {
-    std::vector<char*> args(argv, argv + argc);
-    args.push_back(nullptr);
-    optind = 0;  // a fresh scan each time
-    opterr = 0;
     std::vector<std::string> positional;
-    int c;
-    while ((c = getopt_long(argc, args.data(), kShortOptions, kLongOptions, nullptr)) != -1) {
-        if (c == 1)
-            positional.push_back(optarg);
-        else if (!TakeOption(c, args.data(), options, error))
-            return false;
-    }
-    for (int i = optind; i < argc; ++i)  // after "--"
-        positional.push_back(args[i]);
+    auto take = [&options](int code, const char* value, std::string& refusal) {
+        return TakeOption(code, value, options, refusal);
+    };
+    if (!ScanOptions(argc, argv, kShortOptions, kLongOptions, take, positional, error))
+        return false;
     if (options.showHelp || options.showVersion)
         return true;
     if (positional.empty()) {

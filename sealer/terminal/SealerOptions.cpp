@@ -1,13 +1,13 @@
 #include "sealer/terminal/SealerOptions.h"
 
 #include <errno.h>
-#include <getopt.h>
 #include <stdlib.h>
 #include <string.h>
 #include <strings.h>
 
 #include "cipher/strong/StrongTrailer.h"
 #include "sealer/terminal/KeywordToken.h"
+#include "terminal/OptionScan.h"
 #include "terminal/Translation.h"
 
 namespace zub {
@@ -106,18 +106,9 @@ bool TakeKeywords(int argc, char* const* argv, std::vector<char*>& rest, SealerO
     return true;
 }
 
-bool TakeValue(const char* name, std::string& value, std::string& error) {
-    value = optarg ? optarg : "";
-    if (value.empty()) {
-        error = Format(_("option '%s' needs a value"), name);
-        return false;
-    }
-    return true;
-}
-
 // A whole number in the strong format's range, in decimal digits only.
-bool TakeIterations(SealerOptions& options, std::string& error) {
-    const char* text = optarg ? optarg : "";
+bool TakeIterations(const char* argument, SealerOptions& options, std::string& error) {
+    const char* text = argument ? argument : "";
     char* end = nullptr;
     errno = 0;
     unsigned long long value = strtoull(text, &end, 10);
@@ -129,15 +120,6 @@ bool TakeIterations(SealerOptions& options, std::string& error) {
     }
     options.kdfIterations = (uint32_t)value;
     return true;
-}
-
-// The option getopt_long could not take, as the user typed it: a long one
-// is its argument itself (without a value after "="), a short one its letter.
-std::string OffendingOption(char* const* argv) {
-    std::string typed = argv[optind - 1];
-    if (typed.compare(0, 2, "--") == 0)
-        return typed.substr(0, typed.find('='));
-    return std::string("-") + (char)optopt;
 }
 
 // FILE, then PHRASE unless a password file gives it; anything after them
@@ -163,64 +145,45 @@ bool TakePositional(const std::vector<std::string>& positional, SealerOptions& o
     return true;
 }
 
-bool TakeOptions(std::vector<char*>& args, SealerOptions& options, std::string& error) {
-    int argc = (int)args.size();
-    args.push_back(nullptr);
-    char* const* argv = args.data();
-    optind = 0;  // a fresh scan each time
-    opterr = 0;
-    std::vector<std::string> positional;
-    int c;
-    while ((c = getopt_long(argc, argv, kShortOptions, kLongOptions, nullptr)) != -1) {
-        switch (c) {
-            case 1:
-                positional.push_back(optarg);
-                break;
-            case 'o':
-                if (!TakeValue("--out", options.outPath, error))
-                    return false;
-                break;
-            case 'y':
-                options.assumeYes = true;
-                break;
-            case 'q':
-                options.quiet = true;
-                break;
-            case 'V':
-                options.showVersion = true;
-                break;
-            case 'h':
-                options.showHelp = true;
-                break;
-            case kOptPasswordFile:
-                if (!TakeValue("--password-file", options.passwordFile, error))
-                    return false;
-                break;
-            case kOptName:
-                if (!TakeValue("--name", options.storedName, error))
-                    return false;
-                break;
-            case kOptVerbose:
-                options.verbose = true;
-                break;
-            case kOptClassic:
-                options.classic = true;
-                break;
-            case kOptKdfIterations:
-                if (!TakeIterations(options, error))
-                    return false;
-                break;
-            case ':':
-                error = Format(_("option '%s' needs a value"), OffendingOption(argv).c_str());
-                return false;
-            default:
-                error = Format(_("unknown option '%s'"), OffendingOption(argv).c_str());
-                return false;
-        }
+bool TakeOption(int code, const char* value, SealerOptions& options, std::string& error) {
+    switch (code) {
+        case 'o':
+            return TakeOptionValue("--out", value, options.outPath, error);
+        case kOptPasswordFile:
+            return TakeOptionValue("--password-file", value, options.passwordFile, error);
+        case kOptName:
+            return TakeOptionValue("--name", value, options.storedName, error);
+        case kOptKdfIterations:
+            return TakeIterations(value, options, error);
+        case 'y':
+            options.assumeYes = true;
+            break;
+        case 'q':
+            options.quiet = true;
+            break;
+        case 'V':
+            options.showVersion = true;
+            break;
+        case 'h':
+            options.showHelp = true;
+            break;
+        case kOptVerbose:
+            options.verbose = true;
+            break;
+        case kOptClassic:
+            options.classic = true;
+            break;
     }
-    for (int i = optind; i < argc; ++i)  // after "--"
-        positional.push_back(argv[i]);
-    return TakePositional(positional, options, error);
+    return true;
+}
+
+bool TakeOptions(const std::vector<char*>& args, SealerOptions& options, std::string& error) {
+    std::vector<std::string> positional;
+    auto take = [&options](int code, const char* value, std::string& refusal) {
+        return TakeOption(code, value, options, refusal);
+    };
+    return ScanOptions((int)args.size(), args.data(), kShortOptions, kLongOptions, take, positional, error) &&
+           TakePositional(positional, options, error);
 }
 
 }  // namespace

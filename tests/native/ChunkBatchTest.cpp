@@ -21,8 +21,8 @@ const Bytes kStub(64, 0x4D);  // the opener never looks at the stub image
 const char kPhrase[] = "correct horse";
 const size_t kPiece = 65536, kChunk = 65544, kBatch = 8;
 
-SealSpec Spec() {
-    SealSpec recipe;
+SealRecipe Recipe() {
+    SealRecipe recipe;
     recipe.phrase = kPhrase;
     recipe.name = "data.bin";
     return recipe;
@@ -42,7 +42,7 @@ TEST(ChunkBatches, OpenerRestoresFilesEndingAroundABatch) {
     for (size_t size : kSizes) {
         ScratchDir here;
         Bytes content = PatternBytes(size, (uint32_t)size);
-        WriteFileBytes(here / "s.exe", Seal(kStub, content, Spec()));
+        WriteFileBytes(here / "s.exe", Seal(kStub, content, Recipe()));
         WritePhrase(here / "pw");
         ProgramResult r =
             RunProgram({kOpener, "--password-file", here / "pw", "--out", here / "back", here / "s.exe"});
@@ -54,7 +54,7 @@ TEST(ChunkBatches, OpenerRestoresFilesEndingAroundABatch) {
 // A chunk that fails its check ends the run with the message one chunk at a
 // time gives, wherever it lies in its batch, and leaves nothing behind.
 TEST(ChunkBatches, OpenerStopsAtTheFirstBadChunkInAnyBatch) {
-    Bytes sealed = Seal(kStub, PatternBytes(2 * kBatch * kPiece + 1000), Spec());
+    Bytes sealed = Seal(kStub, PatternBytes(2 * kBatch * kPiece + 1000), Recipe());
     struct {
         size_t chunk;
         int status;
@@ -97,7 +97,7 @@ TEST(ChunkBatches, SealerWritesWhatOneChunkAtATimeWrites) {
         SealedContents contents = ReadSealed(written, kPhrase);
         ASSERT_TRUE(contents.valid) << size;
         ASSERT_TRUE(contents.content && *contents.content == content) << size;
-        Bytes expected = Seal(kStub, content, Spec());
+        Bytes expected = Seal(kStub, content, Recipe());
         uint32_t payload = contents.trailer.payloadLength;
         ASSERT_EQ(zub::PayloadLengthFor(size), payload) << size;
         EXPECT_TRUE(std::equal(written.begin() + contents.stub.size(),

@@ -21,7 +21,7 @@ const Bytes kStub = BuildStub();
 struct Opener : ::testing::Test {
     ScratchDir dir;
 
-    std::string Sealed(const Bytes& content, SealSpec recipe, const std::string& file = "sealed.exe") {
+    std::string Sealed(const Bytes& content, SealRecipe recipe, const std::string& file = "sealed.exe") {
         WriteFileBytes(dir / file, Seal(kStub, content, recipe));
         return dir / file;
     }
@@ -53,8 +53,8 @@ std::string ProgramKeys() {
            "  \"program_release\": " + (release.empty() ? "null" : "\"" + release + "\"") + "\n";
 }
 
-SealSpec Spec(const std::string& name = "report.doc") {
-    SealSpec recipe;
+SealRecipe Recipe(const std::string& name = "report.doc") {
+    SealRecipe recipe;
     recipe.phrase = "correct horse";
     recipe.name = name;
     return recipe;
@@ -70,7 +70,7 @@ int64_t MtimeAsFileTime(const std::string& path) {
 TEST_F(Opener, RestoresContentAndLastWriteTimeAcrossChunkSizes) {
     for (size_t size : {0, 1, 65536, 65537, 3 * 65536 + 5}) {
         Bytes content = PatternBytes(size, (uint32_t)size);
-        std::string sealed = Sealed(content, Spec());
+        std::string sealed = Sealed(content, Recipe());
         ProgramResult r = Open({"--password-file", PasswordFile("correct horse"), "--yes", sealed});
         ASSERT_EQ(0, r.status) << size << r.err;
         EXPECT_EQ(content, ReadFileBytes(dir / "report.doc")) << size;
@@ -101,7 +101,7 @@ TEST_F(Opener, OpensTheReferenceVectors) {
 // characters, which must open here too. Only a phrase of nothing but line
 // breaks is refused.
 TEST_F(Opener, AnyPhraseNotEmptyAfterItsLineBreaksOpens) {
-    SealSpec recipe = Spec();
+    SealRecipe recipe = Recipe();
     recipe.phrase = "abcdef";
     std::string sealed = Sealed(PatternBytes(300), recipe);
     for (const char* typed : {"abcdef", "abcdef\r\n", "abcdef\n\n"}) {
@@ -125,7 +125,7 @@ TEST_F(Opener, StoredNameIsOnlyEverAFileNameInTheSealedFilesFolder) {
                 {u8"ソフト\\ソ.txt", u8"ソ.txt"}};
     for (auto& row : rows) {
         ScratchDir here;
-        WriteFileBytes(here / "s.exe", Seal(kStub, PatternBytes(10), Spec(Cp932(row.storedUtf8))));
+        WriteFileBytes(here / "s.exe", Seal(kStub, PatternBytes(10), Recipe(Cp932(row.storedUtf8))));
         WriteFileBytes(here / "pw", Bytes{'c', 'o', 'r', 'r', 'e', 'c', 't', ' ', 'h', 'o', 'r', 's', 'e'});
         ProgramResult r = RunProgram({kOpener, "--password-file", here / "pw", here / "s.exe"});
         EXPECT_EQ(0, r.status) << row.storedUtf8 << r.err;
@@ -137,13 +137,13 @@ TEST_F(Opener, StoredNameIsOnlyEverAFileNameInTheSealedFilesFolder) {
 // Every failure: its status, its one line, and nothing left behind.
 TEST_F(Opener, FailuresLeaveNoOutput) {
     Bytes content = PatternBytes(1000), longer = PatternBytes(3 * 65536);
-    SealSpec forgedName = Spec(), forgedHint = Spec(), negative = Spec(), oddTail = Spec();
+    SealRecipe forgedName = Recipe(), forgedHint = Recipe(), negative = Recipe(), oddTail = Recipe();
     forgedName.nameLength = 60000;
     forgedHint.hint = Cp932("hint");
     forgedHint.hintLength = 60000;
     negative.payloadLength = 0x80000000u;
     oddTail.payloadLength = 65544 + 20;
-    Bytes good = Seal(kStub, longer, Spec());
+    Bytes good = Seal(kStub, longer, Recipe());
     Bytes truncated(good.begin(), good.end() - 1), extended = good, laterChunk = good;
     extended.push_back(0);
     laterChunk[kStub.size() + 65544 + 100] ^= 0x01;
@@ -195,7 +195,7 @@ TEST_F(Opener, FailuresLeaveNoOutput) {
 // --test checks the phrase and every piece and writes nothing, not even
 // where the content would go.
 TEST_F(Opener, TestChecksWithoutWriting) {
-    std::string sealed = Sealed(PatternBytes(200000), Spec());
+    std::string sealed = Sealed(PatternBytes(200000), Recipe());
     ProgramResult r = Open({"--test", "--password-file", PasswordFile("correct horse"), sealed});
     EXPECT_EQ(0, r.status) << r.err;
     EXPECT_EQ("", r.err);
@@ -206,7 +206,7 @@ TEST_F(Opener, TestChecksWithoutWriting) {
 }
 
 TEST_F(Opener, ExistingTargetIsReplacedOnlyWhenAllowedAndComplete) {
-    std::string sealed = Sealed(PatternBytes(70000), Spec());
+    std::string sealed = Sealed(PatternBytes(70000), Recipe());
     Bytes mine = {'m', 'i', 'n', 'e'};
     WriteFileBytes(dir / "report.doc", mine);
 
@@ -231,7 +231,7 @@ TEST_F(Opener, ExistingTargetIsReplacedOnlyWhenAllowedAndComplete) {
 // A link at the target is an existing entry: it needs --yes (or the
 // question), and then the link is replaced, never what it leads to.
 TEST_F(Opener, LinkAsTargetIsReplacedItself) {
-    std::string sealed = Sealed(PatternBytes(500), Spec());
+    std::string sealed = Sealed(PatternBytes(500), Recipe());
     mkdir((dir / "elsewhere").c_str(), 0755);
     Bytes theirs = {'t', 'h', 'e', 'i', 'r', 's'};
     WriteFileBytes(dir / "elsewhere/file", theirs);
@@ -254,7 +254,7 @@ TEST_F(Opener, LinkAsTargetIsReplacedItself) {
 }
 
 TEST_F(Opener, TargetsThatCannotBeWritten) {
-    std::string sealed = Sealed(PatternBytes(100), Spec());
+    std::string sealed = Sealed(PatternBytes(100), Recipe());
     Bytes original = ReadFileBytes(sealed);
     mkdir((dir / "folder").c_str(), 0755);
     SocketFile socket(dir / "socket");
@@ -290,8 +290,8 @@ TEST_F(Opener, TargetsThatCannotBeWritten) {
 // a pipe or a device: the same bytes, and the target never replaced.
 TEST_F(Opener, PipesBothWays) {
     Bytes content = PatternBytes(300000, 4);
-    Bytes file = Seal(kStub, content, Spec());
-    std::string sealed = Sealed(content, Spec());
+    Bytes file = Seal(kStub, content, Recipe());
+    std::string sealed = Sealed(content, Recipe());
     std::string pw = PasswordFile("correct horse");
 
     ProgramResult r = Open({"--password-file", pw, "-o", "-", "-"}, std::string(file.begin(), file.end()));
@@ -326,7 +326,7 @@ TEST_F(Opener, PipesBothWays) {
 // the run stops there with status 3; a wrong phrase gives nothing at all.
 TEST_F(Opener, StreamGetsOnlyCheckedPieces) {
     Bytes content = PatternBytes(20 * 65536, 6);
-    Bytes file = Seal(kStub, content, Spec());
+    Bytes file = Seal(kStub, content, Recipe());
     file[kStub.size() + 12 * 65544 + 50] ^= 0x10;  // piece 13
     WriteFileBytes(dir / "s.exe", file);
     ProgramResult r = Open({"--password-file", PasswordFile("correct horse"), "-o", "-", dir / "s.exe"});
@@ -354,7 +354,7 @@ TEST_F(Opener, FifoAsTheSealedFileIsRefusedWithoutWaiting) {
 }
 
 TEST_F(Opener, InfoShowsTheStoredFieldsWithoutAPhrase) {
-    SealSpec recipe = Spec(Cp932(u8"表.doc"));
+    SealRecipe recipe = Recipe(Cp932(u8"表.doc"));
     recipe.hint = Cp932(u8"いつもの\r\n二行目\r\npayload: 1 bytes\x1b]0;title\x07");
     recipe.flags = 3;
     ProgramResult r = Open({"--info", Sealed(PatternBytes(20), recipe)}, "", {"TZ=UTC"});
@@ -377,7 +377,7 @@ TEST_F(Opener, InfoShowsTheStoredFieldsWithoutAPhrase) {
                       {2, "only report the saved file"},
                       {1, "open or run it at once, without a question"}};
     for (auto& b : behaviours) {
-        SealSpec plain = Spec();
+        SealRecipe plain = Recipe();
         plain.flags = b.flags;
         r = Open({"--info", Sealed(Bytes(), plain, "plain.exe")});
         EXPECT_NE(std::string::npos, r.out.find(std::string("after decryption: ") + b.words + "\n")) << r.out;
@@ -388,7 +388,7 @@ TEST_F(Opener, InfoShowsTheStoredFieldsWithoutAPhrase) {
 // --info --json: one object with the documented keys, valid JSON (as
 // python3's own parser reads it), times in UTC beside their raw numbers.
 TEST_F(Opener, InfoAsJson) {
-    SealSpec recipe = Spec(Cp932(u8"表.doc"));
+    SealRecipe recipe = Recipe(Cp932(u8"表.doc"));
     recipe.hint = Cp932(u8"一行目\r\n\"二行目\"\t\\");
     recipe.flags = 1;
     std::string sealed = Sealed(PatternBytes(20), recipe);
@@ -414,7 +414,7 @@ TEST_F(Opener, InfoAsJson) {
         RunProgram({"/bin/sh", "-c", "python3 -m json.tool \"$0\" >/dev/null", dir / "info.json"});
     EXPECT_EQ(0, parsed.status) << parsed.err;
 
-    SealSpec noHint = Spec();
+    SealRecipe noHint = Recipe();
     r = Open({"--json", Sealed(Bytes(), noHint, "plain.exe")});
     EXPECT_NE(std::string::npos, r.out.find("\"hint\": null,")) << r.out;
 }
@@ -431,7 +431,7 @@ TEST_F(Opener, AfterDecryptionNeverStartsAProgram) {
                 {2, "tool.exe", nullptr}};
     for (auto& row : rows) {
         ScratchDir here;
-        SealSpec recipe = Spec(row.name);
+        SealRecipe recipe = Recipe(row.name);
         recipe.flags = row.flags;
         WriteFileBytes(here / "s.exe", Seal(kStub, PatternBytes(10), recipe));
         WriteFileBytes(here / "pw", Bytes{'c', 'o', 'r', 'r', 'e', 'c', 't', ' ', 'h', 'o', 'r', 's', 'e'});
@@ -448,7 +448,7 @@ TEST_F(Opener, AfterDecryptionNeverStartsAProgram) {
 }
 
 TEST_F(Opener, BadArgumentsAndPhrases) {
-    std::string sealed = Sealed(PatternBytes(10), Spec());
+    std::string sealed = Sealed(PatternBytes(10), Recipe());
     std::string pw = PasswordFile("correct horse");
     std::string withNul = PasswordFile(std::string("correct\0horse", 13));
     struct {
@@ -497,7 +497,7 @@ TEST_F(Opener, BadArgumentsAndPhrases) {
 // The user's language: English by default, Japanese (the stub's own texts
 // where it says the same) when the locale asks for it.
 TEST_F(Opener, MessagesInTheUsersLanguage) {
-    std::string sealed = Sealed(PatternBytes(10), Spec());
+    std::string sealed = Sealed(PatternBytes(10), Recipe());
     std::string wrong = PasswordFile("not the phrase");
     struct {
         std::vector<std::string> args;

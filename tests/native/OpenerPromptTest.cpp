@@ -16,8 +16,8 @@ namespace {
 const std::string kOpener = ZUB_NATIVE_OPENER;
 const Bytes kStub = BuildStub();
 
-SealSpec Spec() {
-    SealSpec recipe;
+SealRecipe Recipe() {
+    SealRecipe recipe;
     recipe.phrase = "correct horse";
     recipe.name = "report.doc";
     recipe.hint = Cp932(u8"いつもの\r\nthe usual one");
@@ -26,7 +26,7 @@ SealSpec Spec() {
 
 TEST(OpenerPrompts, WrongPhraseIsAskedAgainAndTheSavePathKept) {
     ScratchDir dir;
-    WriteFileBytes(dir / "s.exe", Seal(kStub, PatternBytes(3000), Spec()));
+    WriteFileBytes(dir / "s.exe", Seal(kStub, PatternBytes(3000), Recipe()));
     TerminalSession s({kOpener, dir / "s.exe"});
 
     ASSERT_TRUE(s.Expect(u8"いつもの\nthe usual one\n")) << s.Transcript();
@@ -51,7 +51,7 @@ TEST(OpenerPrompts, WrongPhraseIsAskedAgainAndTheSavePathKept) {
 
 TEST(OpenerPrompts, DecliningTheOverwriteAsksForAnotherName) {
     ScratchDir dir;
-    WriteFileBytes(dir / "s.exe", Seal(kStub, PatternBytes(3000), Spec()));
+    WriteFileBytes(dir / "s.exe", Seal(kStub, PatternBytes(3000), Recipe()));
     Bytes mine = {'m', 'i', 'n', 'e'};
     WriteFileBytes(dir / "report.doc", mine);
     TerminalSession s({kOpener, "-q", dir / "s.exe"});
@@ -74,7 +74,7 @@ TEST(OpenerPrompts, DecliningTheOverwriteAsksForAnotherName) {
 // is refused before anything is decrypted.
 TEST(OpenerPrompts, TerminalIsNoPlaceForTheContent) {
     ScratchDir dir;
-    WriteFileBytes(dir / "s.exe", Seal(kStub, PatternBytes(3000), Spec()));
+    WriteFileBytes(dir / "s.exe", Seal(kStub, PatternBytes(3000), Recipe()));
     WriteFileBytes(dir / "pw", Bytes{'c', 'o', 'r', 'r', 'e', 'c', 't', ' ', 'h', 'o', 'r', 's', 'e'});
     TerminalSession s({kOpener, "--password-file", dir / "pw", "-o", "-", dir / "s.exe"});
     EXPECT_EQ(1, s.Wait());
@@ -88,7 +88,7 @@ TEST(OpenerPrompts, TerminalIsNoPlaceForTheContent) {
 // A bar for large inputs only, never "0.0 / 0.0 MiB", and none with -q.
 TEST(OpenerPrompts, ProgressBarOnlyForLargeInputs) {
     ScratchDir dir;
-    SealSpec recipe = Spec();
+    SealRecipe recipe = Recipe();
     recipe.hint.reset();
     WriteFileBytes(dir / "small.exe", Seal(kStub, PatternBytes(13), recipe));
     WriteFileBytes(dir / "large.exe", Seal(kStub, PatternBytes(6 << 20), recipe));

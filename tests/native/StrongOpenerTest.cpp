@@ -28,8 +28,8 @@ Bytes FromHex(const std::string& hex) {
     return out;
 }
 
-SealSpec StrongSpec() {
-    SealSpec recipe;
+SealRecipe StrongRecipe() {
+    SealRecipe recipe;
     recipe.strong = true;
     recipe.phrase = kPhrase;
     recipe.name = "report.doc";
@@ -45,7 +45,7 @@ struct StrongOpener : ::testing::Test {
         args.insert(args.begin(), kOpener);
         return RunProgram(args);
     }
-    std::string Sealed(const Bytes& content, const SealSpec& recipe = StrongSpec()) {
+    std::string Sealed(const Bytes& content, const SealRecipe& recipe = StrongRecipe()) {
         WriteFileBytes(dir / "s.exe", Seal(BuildStub(), content, recipe));
         return dir / "s.exe";
     }
@@ -113,7 +113,7 @@ TEST_F(StrongOpener, ReferenceVectorsGiveBackEveryListedValue) {
 // The trailer's own checks, told before a phrase is asked for: with no
 // terminal and no --password-file, the run still ends as damaged.
 TEST_F(StrongOpener, RefusedLayoutIsDamageBeforeAnyQuestion) {
-    Bytes good = Seal(BuildStub(), PatternBytes(1000), StrongSpec());
+    Bytes good = Seal(BuildStub(), PatternBytes(1000), StrongRecipe());
     const size_t t = good.size() - 80;  // the trailer
     auto with = [&](size_t offset, std::initializer_list<uint8_t> bytes) {
         Bytes f = good;
@@ -145,7 +145,7 @@ TEST_F(StrongOpener, RefusedLayoutIsDamageBeforeAnyQuestion) {
 }
 
 TEST_F(StrongOpener, InfoShowsTheFormatAndTheKeyDerivation) {
-    SealSpec recipe = StrongSpec();
+    SealRecipe recipe = StrongRecipe();
     recipe.iterations = 123456;
     std::string sealed = Sealed(PatternBytes(70000), recipe);
     ProgramResult r = Open({"--info", sealed});
@@ -218,7 +218,7 @@ TEST_F(StrongOpener, RestoresFilesEndingAroundABatch) {
 // and --test says the same without writing.
 TEST_F(StrongOpener, PieceFailingAfterTheCheckEndsTheRunWithNothingOfIt) {
     Bytes content = PatternBytes(2 * kBatch * kPiece + 1000);
-    Bytes good = Seal(BuildStub(), content, StrongSpec());
+    Bytes good = Seal(BuildStub(), content, StrongRecipe());
     for (size_t piece : {(size_t)0, (size_t)1, kBatch - 1, kBatch, 2 * kBatch}) {
         Bytes damaged = good;
         damaged[BuildStub().size() + piece * kSealedPiece + 100] ^= 0x01;

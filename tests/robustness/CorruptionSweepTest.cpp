@@ -89,7 +89,7 @@ protected:
     }
 
     static SealedSample MakeSample(const Bytes& plain) {
-        SealSpec recipe;
+        SealRecipe recipe;
         recipe.phrase = kPhrase;
         recipe.name = "report.doc";
         recipe.hint = Cp932(u8"パスワード文のヒント：\r\nいつもの山");
@@ -326,7 +326,7 @@ TEST_F(CorruptionSweep, FlipsTheChecksumCannotSee) {
 // as file name, they reach the terminal without a single control character.
 TEST(ForgedTexts, NeverReachTheTerminalAsControlCharacters) {
     ScratchDir here;
-    SealSpec recipe;
+    SealRecipe recipe;
     recipe.phrase = kPhrase;
     recipe.name = "evil\x1b]0;owned\x07.txt";
     recipe.hint = "\x1b[2J\x1b[31mhint\r\nline\x7f";

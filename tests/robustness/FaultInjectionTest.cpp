@@ -61,7 +61,7 @@ protected:
         // Readable by the unprivileged user the permission cases run as.
         chmod(dir.Path().c_str(), 0755);
         content = PatternBytes(1 << 20, 5);
-        SealSpec recipe;
+        SealRecipe recipe;
         recipe.phrase = kPhrase;
         recipe.name = "report.doc";
         recipe.hint = "hint";

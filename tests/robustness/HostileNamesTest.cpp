@@ -45,7 +45,7 @@ protected:
     void SetUp() override { WriteFileBytes(dir / "pw", Bytes(kPhrase, kPhrase + strlen(kPhrase))); }
 
     void WriteSealed(const std::string& path, const std::string& storedName, uint16_t flags) {
-        SealSpec recipe;
+        SealRecipe recipe;
         recipe.phrase = kPhrase;
         recipe.name = storedName;
         recipe.flags = flags;

@@ -63,7 +63,7 @@ protected:
     std::string MakeInput(Tool tool, size_t size) {
         std::string path = work / (tool == kOpen ? "input.EXE" : "input.bin");
         if (tool == kOpen) {
-            SealSpec recipe;
+            SealRecipe recipe;
             recipe.phrase = kPhrase;
             recipe.name = "report.doc";
             WriteFileBytes(path, Seal(BuildStub(), PatternBytes(size, 2), recipe));

@@ -135,7 +135,7 @@ TEST_F(Scale, LargestInputIsTakenAndAnInterruptLeavesNothing) {
 // payload reaching more than 2^31 - 1 bytes back is refused as the Windows
 // stub must refuse it.
 TEST_F(Scale, OffsetsBeyondFourGiB) {
-    SealSpec recipe;
+    SealRecipe recipe;
     recipe.phrase = kPhrase;
     recipe.name = "report.doc";
     Bytes content = PatternBytes(70000, 9);

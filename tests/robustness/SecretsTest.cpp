@@ -77,7 +77,7 @@ protected:
 
     Command Opening() {
         return [this](size_t size) {
-            SealSpec recipe;
+            SealRecipe recipe;
             recipe.phrase = kPhrase;
             recipe.name = "report.doc";
             WriteFileBytes(work / "sealed.EXE", Seal(BuildStub(), PatternBytes(size, 2), recipe));

@@ -42,7 +42,7 @@ class StrongTamperSweep : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         content = new Bytes(PatternBytes(2 * 65536 + 777, 7));  // three pieces, the last one short
-        SealSpec recipe;
+        SealRecipe recipe;
         recipe.strong = true;
         recipe.phrase = kPhrase;
         recipe.name = Cp932(u8"報告書.doc");

@@ -25,7 +25,7 @@ static void Append(Bytes& out, const uint8_t* data, size_t size) {
     out.insert(out.end(), data, data + size);
 }
 
-static Bytes SealStrong(const Bytes& stub, const Bytes& content, const SealSpec& recipe) {
+static Bytes SealStrong(const Bytes& stub, const Bytes& content, const SealRecipe& recipe) {
     zub::StrongSealRequest request = {};
     request.plainLength = content.size();
     request.iterations = recipe.iterations;
@@ -56,7 +56,7 @@ static Bytes SealStrong(const Bytes& stub, const Bytes& content, const SealSpec&
     return out;
 }
 
-Bytes Seal(const Bytes& stub, const Bytes& content, const SealSpec& recipe) {
+Bytes Seal(const Bytes& stub, const Bytes& content, const SealRecipe& recipe) {
     if (recipe.strong)
         return SealStrong(stub, content, recipe);
     zub::CipherEngine engine;

@@ -18,7 +18,7 @@ using Bytes = std::vector<uint8_t>;
 const uint64_t kSampleLastWriteTime = 132592395671234567ull;
 const uint64_t kSampleCreationTime = 132224078450000001ull;
 
-struct SealSpec {
+struct SealRecipe {
     std::string phrase;               // CP932 bytes, as the opener reads them from its dialog
     std::string name;                 // CP932
     std::optional<std::string> hint;  // CP932; none: no hint block at all
@@ -39,7 +39,7 @@ struct SealSpec {
 
 // The whole sealed file: stub, payload, hint block, name block, trailer; in
 // the strong format stub, payload, name, hint, check, trailer.
-Bytes Seal(const Bytes& stub, const Bytes& content, const SealSpec& recipe);
+Bytes Seal(const Bytes& stub, const Bytes& content, const SealRecipe& recipe);
 
 // UTF-8 to CP932 (the tests' texts are written in UTF-8); aborts the test
 // program on a text CP932 cannot hold.

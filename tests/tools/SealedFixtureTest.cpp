@@ -67,7 +67,7 @@ class FixtureRoundTrip : public ::testing::TestWithParam<size_t> {};
 
 TEST_P(FixtureRoundTrip, ReadsBackLikeTheStub) {
     Bytes content = PatternBytes(GetParam());
-    SealSpec recipe;
+    SealRecipe recipe;
     recipe.phrase = "correct horse";
     recipe.name = "予定表.doc";
     recipe.flags = 3;
@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, FixtureRoundTrip,
                          ::testing::Values(0, 1, 8, 9, 65536, 65537, 2 * 65536 + 500));
 
 TEST(Fixture, WrongPhraseFailsTheFirstChunk) {
-    SealSpec recipe;
+    SealRecipe recipe;
     recipe.phrase = "correct horse";
     recipe.name = "a.txt";
     Opened opened = Open(Seal(kStub, PatternBytes(100), recipe), "wrong horse!");
@@ -99,7 +99,7 @@ TEST(Fixture, WrongPhraseFailsTheFirstChunk) {
 }
 
 TEST(Fixture, HintBlockOnlyWhenAsked) {
-    SealSpec recipe;
+    SealRecipe recipe;
     recipe.phrase = "correct horse";
     recipe.name = "a.txt";
     EXPECT_EQ(Open(Seal(kStub, {}, recipe), recipe.phrase).trailer.hintLength, 0);
@@ -111,11 +111,11 @@ TEST(Fixture, HintBlockOnlyWhenAsked) {
 
 // Forged fields reach the trailer as given, and the opener's checks see them.
 TEST(Fixture, ForgedFieldsReachTheTrailer) {
-    SealSpec recipe;
+    SealRecipe recipe;
     recipe.phrase = "correct horse";
     recipe.name = "a.txt";
     recipe.hint = "h";
-    SealSpec forged = recipe;
+    SealRecipe forged = recipe;
     forged.nameLength = 0xFFFF;
     EXPECT_EQ(Open(Seal(kStub, {}, forged), recipe.phrase).verdict, zub::kNameOutsideFile);
     forged = recipe;

@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
             return Usage((std::string("missing --") + required).c_str());
     }
     std::string input = options["input"];
-    SealSpec recipe;
+    SealRecipe recipe;
     recipe.phrase = Cp932(options["phrase"]);
     recipe.name = Cp932(options.count("name") ? options["name"] : input.substr(input.find_last_of('/') + 1));
     if (options.count("hint"))

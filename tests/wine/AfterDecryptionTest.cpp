@@ -73,7 +73,7 @@ class AfterDecryption : public StubScenario, public ::testing::WithParamInterfac
 TEST_P(AfterDecryption, ActsAsTheFlagsSay) {
     const AfterCase& c = GetParam();
     Bytes content = c.content == kProgram ? MarkerProgram() : PatternBytes(3000);
-    Launch(WriteSealed(content, Spec(kPhrase, c.name, c.flags)));
+    Launch(WriteSealed(content, Recipe(kPhrase, c.name, c.flags)));
     ExpectDialog();
     Submit(kPhrase);
     if (!c.message.empty()) {

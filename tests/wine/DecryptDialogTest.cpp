@@ -30,7 +30,7 @@ protected:
 // control's height and 10 pixels, and the control shows the hint. Either
 // way it opens centred.
 TEST_F(DecryptDialog, HintEnlargesTheDialog) {
-    Launch(WriteSealed({}, Spec(kPhrase, "a.txt")));
+    Launch(WriteSealed({}, Recipe(kPhrase, "a.txt")));
     ExpectDialog("no-hint");
     EXPECT_TRUE(driver->CentredOnScreen());
     Rect plain = driver->ControlRect(0);
@@ -38,7 +38,7 @@ TEST_F(DecryptDialog, HintEnlargesTheDialog) {
     EXPECT_EQ(driver->Text(1003), "");
     Cancel();
 
-    SealSpec recipe = Spec(kPhrase, "a.txt");
+    SealRecipe recipe = Recipe(kPhrase, "a.txt");
     const std::string hint = u8"パスワード文のヒント：\r\n表計算ソフトの名前\r\n（半角英字）";
     recipe.hint = Cp932(hint);
     Launch(WriteSealed({}, recipe, "hinted.exe"));
@@ -54,7 +54,7 @@ TEST_F(DecryptDialog, HintEnlargesTheDialog) {
 }
 
 TEST_F(DecryptDialog, PhraseShorterThanEightBytesIsRefused) {
-    Launch(WriteSealed({}, Spec(kPhrase, "a.txt")));
+    Launch(WriteSealed({}, Recipe(kPhrase, "a.txt")));
     ExpectDialog();
     Submit("1234567");
     ExpectRefusal(u8"パスワード文が短すぎます。");
@@ -66,7 +66,7 @@ TEST_F(DecryptDialog, PhraseShorterThanEightBytesIsRefused) {
 // refused, never replaced by a look-alike that might open a file sealed
 // with another phrase.
 TEST_F(DecryptDialog, PhraseWithoutShiftJisFormIsRefused) {
-    Launch(WriteSealed(PatternBytes(10), Spec("cafe creme", "a.txt")));
+    Launch(WriteSealed(PatternBytes(10), Recipe("cafe creme", "a.txt")));
     ExpectDialog();
     Submit(u8"café crème");
     ExpectRefusal(u8"パスワード文にシフトJISで表せない文字が含まれています。");
@@ -75,7 +75,7 @@ TEST_F(DecryptDialog, PhraseWithoutShiftJisFormIsRefused) {
 }
 
 TEST_F(DecryptDialog, EmptySavePathIsRefused) {
-    Launch(WriteSealed({}, Spec(kPhrase, "a.txt")));
+    Launch(WriteSealed({}, Recipe(kPhrase, "a.txt")));
     ExpectDialog();
     std::string empty;
     Submit(kPhrase, &empty);
@@ -87,7 +87,7 @@ TEST_F(DecryptDialog, EmptySavePathIsRefused) {
 // into the field since, and puts the chosen path into the field.
 TEST_F(DecryptDialog, BrowseStartsFromTheStoredPath) {
     const int kFileNameField = 1148;  // the Save As dialog's file name
-    Launch(WriteSealed(PatternBytes(10), Spec(kPhrase, "a.txt")));
+    Launch(WriteSealed(PatternBytes(10), Recipe(kPhrase, "a.txt")));
     ExpectDialog();
     driver->SetText(1001, WinPath("typed.txt"));
     driver->Press(1002);
@@ -110,7 +110,7 @@ class OverwriteQuestion : public DecryptDialog {
 protected:
     void Ask() {
         WriteFileBytes(WorkPath("a.txt"), Bytes{'o', 'l', 'd'});
-        Launch(WriteSealed(PatternBytes(5000), Spec(kPhrase, "a.txt")));
+        Launch(WriteSealed(PatternBytes(5000), Recipe(kPhrase, "a.txt")));
         ExpectDialog();
         Submit(kPhrase);
         MessageBoxSeen box = ExpectBox("overwrite");
@@ -162,7 +162,7 @@ const NameCase kNames[] = {
 class ProposedPath : public StubScenario, public ::testing::WithParamInterface<NameCase> {};
 
 TEST_P(ProposedPath, StaysInTheStubsDirectory) {
-    SealSpec recipe = Spec(kPhrase, GetParam().sealedName);
+    SealRecipe recipe = Recipe(kPhrase, GetParam().sealedName);
     recipe.nameLength = GetParam().forgedLength;
     Launch(WriteSealed({}, recipe));
     ExpectDialog();

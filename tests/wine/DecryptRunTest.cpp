@@ -46,7 +46,7 @@ class RestoredSizes : public DecryptRun, public ::testing::WithParamInterface<si
 
 TEST_P(RestoredSizes, ByteForByteWithItsLastWriteTime) {
     Bytes content = PatternBytes(GetParam(), (uint32_t)GetParam());
-    SealSpec recipe = Spec(kPhrase, u8"予定表.doc");
+    SealRecipe recipe = Recipe(kPhrase, u8"予定表.doc");
     Launch(WriteSealed(content, recipe));
     ExpectDialog();
     EXPECT_EQ(driver->Text(1001), WinPath(u8"予定表.doc"));
@@ -66,7 +66,7 @@ TEST_P(RestoredSizes, ByteForByteWithItsLastWriteTime) {
 INSTANTIATE_TEST_SUITE_P(Sizes, RestoredSizes, ::testing::Values(0, 1, 65536, 65537, 3 * 1024 * 1024 + 123));
 
 TEST_F(DecryptRun, WrongPhraseLeavesNothingAndTheDialogComesBack) {
-    Launch(WriteSealed(PatternBytes(70000), Spec(kPhrase, "report.doc")));
+    Launch(WriteSealed(PatternBytes(70000), Recipe(kPhrase, "report.doc")));
     ExpectDialog();
     std::string savePath = WinPath("elsewhere.bin");
     ExpectFailedRun(u8"違う馬 battery\r\n", u8"パスワード文が違います。", savePath, u8"違う馬 battery");
@@ -82,7 +82,7 @@ TEST_F(DecryptRun, WrongPhraseLeavesNothingAndTheDialogComesBack) {
 // The length rule counts the bytes as typed; line breaks at the end are
 // then dropped from the phrase.
 TEST_F(DecryptRun, TrailingLineBreakCountsButIsNotPartOfThePhrase) {
-    Launch(WriteSealed(PatternBytes(10), Spec("abcdef", "a.bin")));
+    Launch(WriteSealed(PatternBytes(10), Recipe("abcdef", "a.bin")));
     ExpectDialog();
     Submit("abcdef\r\n");
     EXPECT_EQ(ExpectBox("saved").text, Saved("a.bin"));
@@ -92,7 +92,7 @@ TEST_F(DecryptRun, TrailingLineBreakCountsButIsNotPartOfThePhrase) {
 }
 
 TEST_F(DecryptRun, PhraseOfLineBreaksOnlyCannotKeyTheEngine) {
-    Launch(WriteSealed(PatternBytes(10), Spec(kPhrase, "a.bin")));
+    Launch(WriteSealed(PatternBytes(10), Recipe(kPhrase, "a.bin")));
     ExpectDialog();
     ExpectFailedRun("\r\n\r\n\r\n\r\n", u8"初期化に失敗しました : 101", WinPath("a.bin"), "");
     EXPECT_EQ(WorkFiles(), std::vector<std::string>{"sealed.exe"});
@@ -111,7 +111,7 @@ struct PayloadCase {
 class DamagedPayload : public DecryptRun, public ::testing::WithParamInterface<PayloadCase> {};
 
 TEST_P(DamagedPayload, IsRefusedWhenTheRunStarts) {
-    SealSpec recipe = Spec(kPhrase, "a.bin");
+    SealRecipe recipe = Recipe(kPhrase, "a.bin");
     recipe.payloadLength = GetParam().length;
     Launch(WriteSealed(PatternBytes(100), recipe));
     ExpectDialog();
@@ -139,7 +139,7 @@ TEST_F(DecryptRun, ShortWriteIsAFailure) {
     Bytes content = PatternBytes(120000);
     LaunchOptions limit;
     limit.fileSizeLimit = 100000;
-    Launch(WriteSealed(content, Spec(kPhrase, "big.bin")), limit);
+    Launch(WriteSealed(content, Recipe(kPhrase, "big.bin")), limit);
     ExpectDialog();
     ExpectFailedRun(kPhrase, u8"ファイルの書きこみに失敗しました。\n" + WinPath("big.bin"),
                     WinPath("big.bin"), kPhrase);

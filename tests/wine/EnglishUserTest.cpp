@@ -53,7 +53,7 @@ protected:
 };
 
 TEST_F(EnglishUser, DialogHasEnglishLabelsAndShowsTheJapaneseHint) {
-    SealSpec recipe = Spec(kPhrase, kName);
+    SealRecipe recipe = Recipe(kPhrase, kName);
     const std::string hint = u8"パスワード文のヒント：\r\n表計算ソフトの名前\r\n（半角英字）";
     recipe.hint = Cp932(hint);
     Launch(WriteSealed({}, recipe));
@@ -71,7 +71,7 @@ TEST_F(EnglishUser, DialogHasEnglishLabelsAndShowsTheJapaneseHint) {
 // the Japanese name the sealed file carries.
 TEST_F(EnglishUser, JapanesePhraseRestoresTheFileUnderItsJapaneseName) {
     Bytes content = PatternBytes(70000);
-    Launch(WriteSealed(content, Spec(kPhrase, kName)));
+    Launch(WriteSealed(content, Recipe(kPhrase, kName)));
     ExpectDialog();
     EXPECT_EQ(driver->Text(1001), WinPath(kName));
     Submit(kPhrase);
@@ -87,7 +87,7 @@ TEST_F(EnglishUser, JapanesePhraseRestoresTheFileUnderItsJapaneseName) {
 // What the dialog refuses, and the overwrite question, in one session.
 TEST_F(EnglishUser, DialogMessagesAreEnglish) {
     WriteFileBytes(WorkPath(kName), Bytes{'o', 'l', 'd'});
-    Launch(WriteSealed(PatternBytes(10), Spec(kPhrase, kName)));
+    Launch(WriteSealed(PatternBytes(10), Recipe(kPhrase, kName)));
     ExpectDialog();
     Submit(u8"短い");
     ExpectRefusal("The password phrase is too short.");
@@ -111,7 +111,7 @@ TEST_F(EnglishUser, DialogMessagesAreEnglish) {
 }
 
 TEST_F(EnglishUser, FailedRunsSayWhyInEnglish) {
-    Launch(WriteSealed(PatternBytes(10), Spec(kPhrase, kName)));
+    Launch(WriteSealed(PatternBytes(10), Recipe(kPhrase, kName)));
     ExpectDialog();
     std::string target = WinPath(kName);
     Submit(u8"違う山と川の合言葉", &target);
@@ -136,14 +136,14 @@ TEST_F(EnglishUser, DamagedFilesSayWhyInEnglish) {
     Answer(1);
     ExpectStubEnds();
 
-    SealSpec name = Spec(kPhrase, kName);
+    SealRecipe name = Recipe(kPhrase, kName);
     name.nameLength = 0xFFFF;
     Launch(WriteSealed({}, name, "name.exe"));
     EXPECT_EQ(ExpectBox("name-outside").text, "Initialization failed (code 51).");
     Answer(1);
     ExpectStubEnds();
 
-    SealSpec payload = Spec(kPhrase, kName);
+    SealRecipe payload = Recipe(kPhrase, kName);
     payload.payloadLength = 0x00100000;
     Launch(WriteSealed(PatternBytes(100), payload, "payload.exe"));
     ExpectDialog();
@@ -154,7 +154,7 @@ TEST_F(EnglishUser, DamagedFilesSayWhyInEnglish) {
 
     LaunchOptions limit;
     limit.fileSizeLimit = 100000;
-    Launch(WriteSealed(PatternBytes(120000), Spec(kPhrase, "big.bin"), "big.exe"), limit);
+    Launch(WriteSealed(PatternBytes(120000), Recipe(kPhrase, "big.bin"), "big.exe"), limit);
     ExpectDialog();
     Submit(kPhrase);
     ExpectRunFailure("The file could not be written.\n" + WinPath("big.bin"));
@@ -174,7 +174,7 @@ TEST_F(EnglishUser, QuestionsAfterDecryptionAreEnglish) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        Launch(WriteSealed(PatternBytes(100), Spec(kPhrase, row.name, 3)));
+        Launch(WriteSealed(PatternBytes(100), Recipe(kPhrase, row.name, 3)));
         ExpectDialog();
         Submit(kPhrase);
         MessageBoxSeen box = ExpectBox("question");

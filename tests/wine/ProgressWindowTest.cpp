@@ -30,7 +30,7 @@ TEST_P(ProgressWindow, DrawsItsTextWhileTheRunGoesOn) {
     language = GetParam().environment;
     dialogTitle = GetParam().dialogTitle;
     Bytes content = PatternBytes(kLargeContent);
-    Launch(WriteSealed(content, Spec(kPhrase, "large.bin")));
+    Launch(WriteSealed(content, Recipe(kPhrase, "large.bin")));
     ExpectDialog();
     Submit(kPhrase);
     ASSERT_TRUE(driver->Find(GetParam().title));

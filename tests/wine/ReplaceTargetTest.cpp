@@ -30,7 +30,7 @@ protected:
 
 TEST_F(ReplaceTarget, WrongPhraseLeavesTheExistingFileUntouched) {
     WriteFileBytes(WorkPath("a.txt"), kPrecious);
-    Launch(WriteSealed(PatternBytes(200000), Spec(kPhrase, "a.txt")));
+    Launch(WriteSealed(PatternBytes(200000), Recipe(kPhrase, "a.txt")));
     ExpectDialog();
     ConfirmAndExpect("wrong horse", WorkPath("a.txt"), u8"パスワード文が違います。");
     EXPECT_TRUE(ReadFileBytes(WorkPath("a.txt")) == kPrecious);
@@ -40,7 +40,7 @@ TEST_F(ReplaceTarget, WrongPhraseLeavesTheExistingFileUntouched) {
 TEST_F(ReplaceTarget, ReadOnlyFileCannotBeOpened) {
     WriteFileBytes(WorkPath("a.txt"), kPrecious);
     chmod(WorkPath("a.txt").c_str(), 0444);
-    Launch(WriteSealed(PatternBytes(100), Spec(kPhrase, "a.txt")));
+    Launch(WriteSealed(PatternBytes(100), Recipe(kPhrase, "a.txt")));
     ExpectDialog();
     ConfirmAndExpect(kPhrase, WorkPath("a.txt"), u8"ファイルが開けません。\n" + WinPath("a.txt"));
     EXPECT_TRUE(ReadFileBytes(WorkPath("a.txt")) == kPrecious);
@@ -50,7 +50,7 @@ TEST_F(ReplaceTarget, ReadOnlyFileCannotBeOpened) {
 TEST_F(ReplaceTarget, DirectoryCannotBeOpened) {
     mkdir(WorkPath("folder").c_str(), 0755);
     WriteFileBytes(WorkPath("folder/inside.txt"), kPrecious);
-    Launch(WriteSealed(PatternBytes(100), Spec(kPhrase, "a.txt")));
+    Launch(WriteSealed(PatternBytes(100), Recipe(kPhrase, "a.txt")));
     ExpectDialog();
     ConfirmAndExpect(kPhrase, WorkPath("folder"), u8"ファイルが開けません。\n" + WinPath("folder"));
     EXPECT_TRUE(ReadFileBytes(WorkPath("folder/inside.txt")) == kPrecious);
@@ -59,7 +59,7 @@ TEST_F(ReplaceTarget, DirectoryCannotBeOpened) {
 
 // The stub holds its own file open for reading only; it cannot write itself.
 TEST_F(ReplaceTarget, RunningFileCannotBeOpened) {
-    std::string sealed = WriteSealed(PatternBytes(100), Spec(kPhrase, "a.txt"));
+    std::string sealed = WriteSealed(PatternBytes(100), Recipe(kPhrase, "a.txt"));
     Bytes before = ReadFileBytes(sealed);
     Launch(sealed);
     ExpectDialog();

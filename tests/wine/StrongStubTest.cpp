@@ -25,8 +25,8 @@ int64_t LastWriteSeconds(const std::string& path) {
 
 class StrongStub : public StubScenario {
 protected:
-    SealSpec StrongSpec(const std::string& name = u8"報告書.txt") {
-        SealSpec recipe = Spec(kPhrase, name);
+    SealRecipe StrongRecipe(const std::string& name = u8"報告書.txt") {
+        SealRecipe recipe = Recipe(kPhrase, name);
         recipe.hint = Cp932(u8"パスワード文のヒント：\r\nいつもの馬");
         recipe.strong = true;
         return recipe;
@@ -44,7 +44,7 @@ class StrongRestored : public StrongStub, public ::testing::WithParamInterface<s
 
 TEST_P(StrongRestored, WithNameHintAndTime) {
     Bytes content = PatternBytes(GetParam(), 9);
-    SealSpec recipe = StrongSpec();
+    SealRecipe recipe = StrongRecipe();
     Launch(WriteSealed(content, recipe));
     ExpectDialog();
     EXPECT_EQ(driver->Text(1001), WinPath(u8"報告書.txt"));
@@ -68,7 +68,7 @@ class StrongWrongPhrase : public StrongStub, public ::testing::WithParamInterfac
 
 TEST_P(StrongWrongPhrase, NothingCreatedAndTheDialogComesBack) {
     Bytes content = PatternBytes(GetParam());
-    Launch(WriteSealed(content, StrongSpec("out.bin")));
+    Launch(WriteSealed(content, StrongRecipe("out.bin")));
     ExpectDialog();
     Submit(kWrongPhrase);
     EXPECT_EQ(ExpectRunFailure(kWrongPhraseText).owner, "-");
@@ -105,7 +105,7 @@ const Change kChanges[] = {
 class StrongChanged : public StrongStub, public ::testing::WithParamInterface<Change> {};
 
 TEST_P(StrongChanged, RefusedWithNothingLeft) {
-    Bytes file = Seal(StubImage(), PatternBytes(2 * 65536 + 10), StrongSpec("report.bin"));
+    Bytes file = Seal(StubImage(), PatternBytes(2 * 65536 + 10), StrongRecipe("report.bin"));
     zub::StrongTrailer trailer;
     zub::LoadStrongTrailer(&file[file.size() - zub::kStrongTrailerSize], trailer);
     zub::StrongRegions regions;
@@ -157,7 +157,7 @@ const Refusal kRefusals[] = {
 class StrongLayoutRefused : public StrongStub, public ::testing::WithParamInterface<Refusal> {};
 
 TEST_P(StrongLayoutRefused, DamagedBeforeTheDialog) {
-    Bytes file = Seal(StubImage(), PatternBytes(2 * 65536), StrongSpec());
+    Bytes file = Seal(StubImage(), PatternBytes(2 * 65536), StrongRecipe());
     GetParam().change(file);
     Launch(WriteFile(file));
     MessageBoxSeen box = ExpectBox("refused");
@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(Trailers, StrongLayoutRefused, ::testing::ValuesIn(kRef
 // At the iterations the sealer uses the derivation takes a second or two
 // under Wine: the progress window is up, drawn and answering meanwhile.
 TEST_F(StrongStub, ProgressWindowAnswersWhileTheKeyIsDerived) {
-    SealSpec recipe = StrongSpec("small.txt");
+    SealRecipe recipe = StrongRecipe("small.txt");
     recipe.iterations = zub::kStrongDefaultIterations;
     Launch(WriteSealed(PatternBytes(100), recipe));
     ExpectDialog();
@@ -194,7 +194,7 @@ TEST_F(StrongStub, ProgressWindowAnswersWhileTheKeyIsDerived) {
 TEST_F(StrongStub, WithoutCngOnlyTheStrongFormatIsRefused) {
     LaunchOptions withoutCng;
     withoutCng.environment = {"WINEDLLOVERRIDES=mscoree,mshtml=;bcrypt=d"};
-    Launch(WriteSealed(PatternBytes(100), StrongSpec()), withoutCng);
+    Launch(WriteSealed(PatternBytes(100), StrongRecipe()), withoutCng);
     MessageBoxSeen box = ExpectBox("no-cng");
     EXPECT_EQ(box.text,
               u8"このファイルは強力な暗号化 (AES-256) で守られているため、開くには Windows 7 "
@@ -203,7 +203,7 @@ TEST_F(StrongStub, WithoutCngOnlyTheStrongFormatIsRefused) {
     ExpectStubEnds();
     EXPECT_EQ(WorkFiles(), std::vector<std::string>{"sealed.exe"});
 
-    Launch(WriteSealed(PatternBytes(100), Spec(kPhrase, "classic.txt"), "classic.exe"), withoutCng);
+    Launch(WriteSealed(PatternBytes(100), Recipe(kPhrase, "classic.txt"), "classic.exe"), withoutCng);
     ExpectDialog();
     Submit(kPhrase);
     EXPECT_EQ(ExpectBox("saved").text, Saved("classic.txt"));

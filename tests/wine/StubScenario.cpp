@@ -45,8 +45,8 @@ std::vector<std::string> StubScenario::WorkFiles() const {
     return WorkFolderFiles(work_);
 }
 
-SealSpec StubScenario::Spec(const std::string& phrase, const std::string& name, uint16_t flags) {
-    SealSpec recipe;
+SealRecipe StubScenario::Recipe(const std::string& phrase, const std::string& name, uint16_t flags) {
+    SealRecipe recipe;
     recipe.phrase = Cp932(phrase);
     recipe.name = Cp932(name);
     recipe.flags = flags;
@@ -63,7 +63,7 @@ const Bytes& MarkerProgram() {
     return program;
 }
 
-std::string StubScenario::WriteSealed(const Bytes& content, const SealSpec& recipe,
+std::string StubScenario::WriteSealed(const Bytes& content, const SealRecipe& recipe,
                                       const std::string& fileName) {
     std::string path = WorkPath(fileName);
     WriteFileBytes(path, Seal(StubImage(), content, recipe));

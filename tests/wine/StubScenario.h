@@ -32,10 +32,10 @@ protected:
     std::vector<std::string> WorkFiles() const;
 
     // A recipe with UTF-8 texts turned into the CP932 the file holds.
-    static SealSpec Spec(const std::string& phrase, const std::string& name, uint16_t flags = 0);
+    static SealRecipe Recipe(const std::string& phrase, const std::string& name, uint16_t flags = 0);
 
     // Writes a sealed file into the work folder; returns its Linux path.
-    std::string WriteSealed(const Bytes& content, const SealSpec& recipe,
+    std::string WriteSealed(const Bytes& content, const SealRecipe& recipe,
                             const std::string& fileName = "sealed.exe");
     void Launch(const std::string& path, const LaunchOptions& extra = LaunchOptions());
 

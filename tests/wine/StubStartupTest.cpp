@@ -11,12 +11,12 @@ struct StartupCase {
     const char* message;
 };
 
-Bytes Sealed(const SealSpec& recipe) {
+Bytes Sealed(const SealRecipe& recipe) {
     return Seal(StubImage(), PatternBytes(1000), recipe);
 }
 
-SealSpec Plain() {
-    SealSpec recipe;
+SealRecipe Plain() {
+    SealRecipe recipe;
     recipe.phrase = "correct horse";
     recipe.name = "report.doc";
     recipe.hint = "hint";
@@ -43,14 +43,14 @@ const StartupCase kCases[] = {
     // Regions reaching before the start of the file fail as their seek would.
     {"NameBeforeFileStart",
      [] {
-         SealSpec s = Plain();
+         SealRecipe s = Plain();
          s.nameLength = 0xFFFF;
          return Sealed(s);
      },
      u8"初期化に失敗しました : 51"},
     {"HintBeforeFileStart",
      [] {
-         SealSpec s = Plain();
+         SealRecipe s = Plain();
          s.hintLength = 0xFFFF;
          return Sealed(s);
      },
@@ -58,7 +58,7 @@ const StartupCase kCases[] = {
     // Directory and name together would overrun the 520-byte path buffer.
     {"SavePathTooLong",
      [] {
-         SealSpec s = Plain();
+         SealRecipe s = Plain();
          s.name = std::string(600, 'a') + ".txt";
          return Sealed(s);
      },

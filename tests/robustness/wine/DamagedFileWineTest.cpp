@@ -16,7 +16,7 @@ const char kPhrase[] = "correct horse";
 const Bytes kPrevious = {'k', 'e', 'e', 'p', ' ', 'm', 'e'};
 
 SealedSample Sample() {
-    SealSpec recipe;
+    SealRecipe recipe;
     recipe.phrase = kPhrase;
     recipe.name = "report.doc";
     recipe.hint = Cp932(u8"パスワード文のヒント：\r\nいつもの山");

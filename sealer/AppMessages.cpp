@@ -37,6 +37,11 @@ void ReportResourceError(const StubImage& image) {
     AfxMessageBox(text.GetText(), kMbIconError);
 }
 
+void ReportFileException(VMFileException* e) {
+    AfxReportFileError(e->message ? e->message : "", e->cause, e->systemError);
+    delete e;
+}
+
 void ReportArgumentTooLong(int index) {
     MString pattern, text;
     AfxLoadString(IDS_ARGUMENT_TOO_LONG, pattern);

@@ -5,6 +5,7 @@
 #include "framework/Afx.h"
 #include "sealer/EncryptFields.h"
 #include "sealer/StubImage.h"
+#include "support/VMException.h"
 
 namespace zub {
 
@@ -20,6 +21,9 @@ void ShowLimitMessage(UINT textId, UINT type, int bytes, int characters);
 void ReportFileNotFound(const char* path);
 // Message 110 with the four values of the failed location.
 void ReportResourceError(const StubImage& image);
+// The framework's message for a file failure a stream raised; takes the
+// exception and deletes it.
+void ReportFileException(VMFileException* e);
 // Message 150 for the token at index (counting from 0) that did not fit.
 void ReportArgumentTooLong(int index);
 // The message of a failed dialog check; nothing for kFieldsValid.

@@ -134,8 +134,7 @@ int CEncrypterApp::WriteSealedFile(const char* input, const char* output, const 
         out.Commit();  // the output first, then the input is closed
         return 1;
     } catch (VMFileException* e) {
-        AfxReportFileError(e->message ? e->message : "", e->cause, e->systemError);
-        delete e;
+        ReportFileException(e);
         return 0;
     }
 }

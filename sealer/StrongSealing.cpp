@@ -130,8 +130,7 @@ int WriteStrongFile(const char* input, const char* output, const StubImage& stub
         out.Commit();  // the output first, then the input is closed
         return 1;
     } catch (VMFileException* e) {
-        AfxReportFileError(e->message ? e->message : "", e->cause, e->systemError);
-        delete e;
+        ReportFileException(e);
         return 0;
     }
 }

@@ -7,23 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "../cipher/TestSupport.h"
 #include "platform/StrongCrypto.h"
 
 using namespace zub::platform;
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-std::string Hex(const uint8_t* p, size_t n) {
-    static const char digits[] = "0123456789abcdef";
-    std::string s;
-    for (size_t i = 0; i < n; ++i) {
-        s += digits[p[i] >> 4];
-        s += digits[p[i] & 15];
-    }
-    return s;
-}
+using zubtest::Bytes;
+using zubtest::Hex;
 
 TEST(StrongCrypto, Available) {
     EXPECT_TRUE(StrongCryptoAvailable());

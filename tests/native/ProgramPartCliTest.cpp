@@ -24,7 +24,8 @@ struct ProgramPartCli : ::testing::Test {
     Bytes SealGenuine() {
         WriteFileBytes(dir / "report.txt", content);
         WriteFileBytes(dir / "pw", Bytes(kPhrase, kPhrase + sizeof kPhrase - 1));
-        ProgramResult sealed = RunProgram({kSealer, "--password-file", dir / "pw", dir / "report.txt"});
+        ProgramResult sealed = RunProgram(
+            {kSealer, "--kdf-iterations", "100000", "--password-file", dir / "pw", dir / "report.txt"});
         EXPECT_EQ(0, sealed.status) << sealed.err;
         return ReadFileBytes(dir / "report.EXE");
     }

@@ -32,6 +32,15 @@ uint64_t LastWriteOf(const SealedContents& sealed) {
     return sealed.strong ? sealed.strong->lastWriteTime : sealed.trailer.lastWriteTime;
 }
 
+// zubseal with the least iteration count it takes, then `args`: for the runs
+// whose subject is not the key derivation, which at its default costs a good
+// part of a second in the sealer and again in the test's reader.
+std::vector<std::string> QuickSealer(const std::vector<std::string>& args) {
+    std::vector<std::string> argv = {kSealer, "--kdf-iterations", "100000"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return argv;
+}
+
 uint64_t LastWriteAsFileTime(const std::string& path) {
     struct stat st;
     EXPECT_EQ(0, stat(path.c_str(), &st)) << path;
@@ -45,6 +54,10 @@ struct Sealer : ::testing::Test {
         std::vector<std::string> argv = {kSealer};
         argv.insert(argv.end(), args.begin(), args.end());
         return RunProgram(argv, input);
+    }
+    ProgramResult SealQuickly(const std::vector<std::string>& args,
+                              const std::string& input = std::string()) {
+        return RunProgram(QuickSealer(args), input);
     }
     std::string Input(const std::string& name, const Bytes& content = PatternBytes(1000)) {
         WriteFileBytes(dir / name, content);
@@ -135,7 +148,7 @@ TEST_F(Sealer, OutputNames) {
     for (auto& row : rows) {
         ScratchDir here;
         WriteFileBytes(here / row.stored, PatternBytes(10));
-        ProgramResult r = RunProgram({kSealer, here / row.typed, "password"});
+        ProgramResult r = RunProgram(QuickSealer({here / row.typed, "password"}));
         EXPECT_EQ(0, r.status) << row.typed << ": " << r.err;
         SealedContents sealed = ReadSealed(ReadFileBytes(here / row.output), "password");
         EXPECT_TRUE(sealed.valid) << row.typed;
@@ -147,7 +160,7 @@ TEST_F(Sealer, OutputNames) {
 TEST_F(Sealer, OutPathTakesThePlaceOfTheDerivedName) {
     std::string input = Input("report.txt");
     mkdir((dir / "elsewhere").c_str(), 0755);
-    ProgramResult r = RunSealer({"-o", dir / "elsewhere/custom.bin", input, "password"});
+    ProgramResult r = SealQuickly({"-o", dir / "elsewhere/custom.bin", input, "password"});
     ASSERT_EQ(0, r.status) << r.err;
     EXPECT_EQ((std::vector<std::string>{"custom.bin"}), ListDir(dir / "elsewhere"));
     EXPECT_EQ((std::vector<std::string>{"elsewhere", "report.txt"}), ListDir(dir.Path()));
@@ -177,7 +190,7 @@ TEST_F(Sealer, OptionsSetFlagsAndHint) {
         std::string label = row.options.empty() ? "(none)" : row.options[0];
         std::vector<std::string> args = {"--yes", input, "password"};
         args.insert(args.end(), row.options.begin(), row.options.end());
-        ProgramResult r = RunSealer(args);
+        ProgramResult r = SealQuickly(args);
         ASSERT_EQ(0, r.status) << label << ": " << r.err;
         SealedContents sealed = Sealed("data.EXE", "password");
         ASSERT_TRUE(sealed.valid) << label;
@@ -204,12 +217,12 @@ TEST_F(Sealer, JapaneseTextIsStoredAsCp932) {
     for (auto& row : rows) {
         ScratchDir here;
         WriteFileBytes(here / row.name, PatternBytes(70000, 7));
-        std::vector<std::string> args = {kSealer, here / row.name, row.phrase,
-                                         std::string("HINT=") + row.hint};
+        std::vector<std::string> args =
+            QuickSealer({here / row.name, row.phrase, std::string("HINT=") + row.hint});
         if (row.viaPasswordFile) {
             WriteFileBytes(here / "pw", Bytes(row.phrase, row.phrase + strlen(row.phrase)));
-            args = {kSealer, "--password-file", here / "pw", here / row.name,
-                    std::string("HINT=") + row.hint};
+            args = QuickSealer(
+                {"--password-file", here / "pw", here / row.name, std::string("HINT=") + row.hint});
         }
         ProgramResult r = RunProgram(args);
         ASSERT_EQ(0, r.status) << row.name << ": " << r.err;
@@ -255,8 +268,8 @@ TEST_F(Sealer, PhraseLengthsCountCp932Bytes) {
     };
     std::string input = Input("report.txt");
     for (auto& row : rows) {
-        ProgramResult r = RunSealer({"--yes", input, row.phrase});
-        ProgramResult fromFile = RunSealer({"--yes", "--password-file", PasswordFile(row.phrase), input});
+        ProgramResult r = SealQuickly({"--yes", input, row.phrase});
+        ProgramResult fromFile = SealQuickly({"--yes", "--password-file", PasswordFile(row.phrase), input});
         for (const ProgramResult& run : {r, fromFile}) {
             EXPECT_EQ(row.sealed ? 0 : 1, run.status) << row.what << ": " << run.err;
             EXPECT_EQ(row.message, run.err) << row.what;
@@ -272,7 +285,7 @@ TEST_F(Sealer, PhraseLengthsCountCp932Bytes) {
 
 TEST_F(Sealer, PasswordFileFromStandardInputKeepsInteriorLineBreaksAsTyped) {
     std::string input = Input("report.txt");
-    ProgramResult r = RunSealer({"--password-file", "-", input, "EXEC=OFF"}, "first line\nsecond\n");
+    ProgramResult r = SealQuickly({"--password-file", "-", input, "EXEC=OFF"}, "first line\nsecond\n");
     ASSERT_EQ(0, r.status) << r.err;
     SealedContents sealed = Sealed("report.EXE", "first line\r\nsecond");
     EXPECT_TRUE(sealed.content.has_value()) << "the Windows dialog gives CR LF between lines";
@@ -281,7 +294,7 @@ TEST_F(Sealer, PasswordFileFromStandardInputKeepsInteriorLineBreaksAsTyped) {
 
 TEST_F(Sealer, DoubleDashEndsTheOptions) {
     std::string input = Input("--report.txt");
-    ProgramResult r = RunSealer({"--", input, "--yes-this-is-the-phrase"});
+    ProgramResult r = SealQuickly({"--", input, "--yes-this-is-the-phrase"});
     ASSERT_EQ(0, r.status) << r.err;
     EXPECT_TRUE(Sealed("--report.EXE", "--yes-this-is-the-phrase").content.has_value());
 }
@@ -479,14 +492,14 @@ TEST_F(Sealer, ExistingOutputIsReplacedOnlyWithYes) {
 
     // No terminal to ask on: the question is shown, taken as No, and the
     // file stays as it was.
-    ProgramResult r = RunSealer({input, "password"});
+    ProgramResult r = SealQuickly({input, "password"});
     EXPECT_EQ(1, r.status);
     EXPECT_EQ("zubseal: " + dir / "report.EXE" +
                   " exists. Replace it? (no terminal to answer on: taken as no; --yes answers yes)\n",
               r.err);
     EXPECT_EQ(mine, ReadFileBytes(dir / "report.EXE"));
 
-    r = RunSealer({input, "password", "-y"});
+    r = SealQuickly({input, "password", "-y"});
     EXPECT_EQ(0, r.status) << r.err;
     EXPECT_TRUE(Sealed("report.EXE", "password").content.has_value());
     EXPECT_EQ((std::vector<std::string>{"report.EXE", "report.txt"}), ListDir(dir.Path()));
@@ -507,14 +520,14 @@ TEST_F(Sealer, LinkAsTargetIsReplacedItselfAfterTheQuestion) {
     for (auto& row : rows) {
         unlink((dir / "report.EXE").c_str());
         ASSERT_EQ(0, symlink(row.leadsTo.c_str(), (dir / "report.EXE").c_str()));
-        ProgramResult r = RunSealer({input, "password"});
+        ProgramResult r = SealQuickly({input, "password"});
         EXPECT_EQ(1, r.status) << row.what;
         EXPECT_NE(std::string::npos, r.err.find("exists. Replace it?")) << row.what << ": " << r.err;
         struct stat st;
         ASSERT_EQ(0, lstat((dir / "report.EXE").c_str(), &st));
         EXPECT_TRUE(S_ISLNK(st.st_mode)) << row.what << ": declined, the link stays";
 
-        r = RunSealer({"--yes", input, "password"});
+        r = SealQuickly({"--yes", input, "password"});
         ASSERT_EQ(0, r.status) << row.what << ": " << r.err;
         ASSERT_EQ(0, lstat((dir / "report.EXE").c_str(), &st));
         EXPECT_TRUE(S_ISREG(st.st_mode)) << row.what << ": the link itself is replaced";
@@ -532,7 +545,7 @@ TEST_F(Sealer, PipesBothWays) {
     std::string input = Input("report.txt", content);
     std::string data(content.begin(), content.end());
 
-    ProgramResult r = RunSealer({"-", "password", "--name", "report.txt", "EXEC=OFF"}, data);
+    ProgramResult r = SealQuickly({"-", "password", "--name", "report.txt", "EXEC=OFF"}, data);
     ASSERT_EQ(0, r.status) << r.err;
     EXPECT_EQ("", r.err);
     SealedContents fromStdin = ReadSealed(ReadFileBytes("report.EXE"), "password");
@@ -542,7 +555,7 @@ TEST_F(Sealer, PipesBothWays) {
     EXPECT_TRUE(fromStdin.content == content);
 
     for (const char* target : {"-", "/dev/stdout"}) {
-        r = RunSealer({"-o", target, input, "password"});
+        r = SealQuickly({"-o", target, input, "password"});
         ASSERT_EQ(0, r.status) << target << ": " << r.err;
         EXPECT_EQ("", r.err) << target;
         SealedContents toStdout = ReadSealed(Bytes(r.out.begin(), r.out.end()), "password");
@@ -550,18 +563,18 @@ TEST_F(Sealer, PipesBothWays) {
         EXPECT_TRUE(toStdout.content == content) << target;
     }
 
-    r = RunSealer({"-", "password", "--name", "from-a-pipe.txt", "-o", "-"}, data);
+    r = SealQuickly({"-", "password", "--name", "from-a-pipe.txt", "-o", "-"}, data);
     ASSERT_EQ(0, r.status) << r.err;
     SealedContents both = ReadSealed(Bytes(r.out.begin(), r.out.end()), "password");
     EXPECT_EQ("from-a-pipe.txt", both.name);
     EXPECT_TRUE(both.content == content);
 
     FifoReader fifo(dir / "pipe");
-    r = RunSealer({"-o", dir / "pipe", input, "password"});
+    r = SealQuickly({"-o", dir / "pipe", input, "password"});
     ASSERT_EQ(0, r.status) << r.err;
     EXPECT_TRUE(ReadSealed(fifo.Take(), "password").content == content);
 
-    r = RunSealer({"-o", "/dev/null", input, "password"});
+    r = SealQuickly({"-o", "/dev/null", input, "password"});
     EXPECT_EQ(0, r.status) << r.err;
     struct stat st;
     ASSERT_EQ(0, stat("/dev/null", &st));
@@ -575,8 +588,8 @@ TEST_F(Sealer, FailedWriteLeavesNothingHalfWritten) {
     std::string input = Input("big.bin", PatternBytes(300000));
     Bytes mine = {'m', 'i', 'n', 'e'};
     WriteFileBytes(dir / "big.EXE", mine);
-    ProgramResult r = RunProgram(
-        {"/bin/sh", "-c", "ulimit -f 200 && exec \"$0\" \"$@\"", kSealer, "--yes", input, "password"});
+    ProgramResult r = RunProgram({"/bin/sh", "-c", "ulimit -f 200 && exec \"$0\" \"$@\"", kSealer,
+                                  "--kdf-iterations", "100000", "--yes", input, "password"});
     EXPECT_EQ(4, r.status) << r.err;
     EXPECT_EQ("zubseal: cannot write " + dir / "big.EXE" + ": File too large\n", r.err);
     EXPECT_EQ((std::vector<std::string>{"big.EXE", "big.bin"}), ListDir(dir.Path()));
@@ -602,10 +615,10 @@ TEST_F(Sealer, TooLargeInputIsRefusedBeforeWriting) {
 
 TEST_F(Sealer, VerboseSaysWhatWasWrittenWhere) {
     std::string input = Input("report.txt");
-    ProgramResult r = RunSealer({"--verbose", input, "password"});
+    ProgramResult r = SealQuickly({"--verbose", input, "password"});
     EXPECT_EQ(0, r.status) << r.err;
     EXPECT_EQ("zubseal: wrote the sealed file to " + dir / "report.EXE" + "\n", r.err);
-    r = RunSealer({"--verbose", "-o", "-", input, "password"});
+    r = SealQuickly({"--verbose", "-o", "-", input, "password"});
     EXPECT_EQ("zubseal: wrote the sealed file to standard output\n", r.err);
 }
 

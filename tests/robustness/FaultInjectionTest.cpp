@@ -79,7 +79,9 @@ protected:
     }
     ChildOutcome SealTo(const std::string& target, ChildOptions options = ChildOptions(),
                         const std::string& input = "report.txt") {
-        return RunChild({kSealer, "--password-file", dir / "pw", "--yes", "--out", target, dir / input},
+        // The least iteration count: the faults come after the key.
+        return RunChild({kSealer, "--kdf-iterations", "100000", "--password-file", dir / "pw", "--yes",
+                         "--out", target, dir / input},
                         options);
     }
     static ChildOptions AsUnprivileged() {
@@ -298,7 +300,8 @@ TEST_F(Faults, InputChangedDuringSealing) {
             std::string input = work / "big.bin", output = work / "big.EXE";
             WriteFileBytes(input, PatternBytes(size, 3));
             WriteFileBytes(work / "pw", Bytes(kPhrase, kPhrase + strlen(kPhrase)));
-            Child sealer({kSealer, "--password-file", work / "pw", input}, ChildOptions());
+            Child sealer({kSealer, "--kdf-iterations", "100000", "--password-file", work / "pw", input},
+                         ChildOptions());
             if (!StopEarlyInTheRun(sealer, work.Path(), size))
                 continue;
             if (row.truncated)

@@ -20,9 +20,8 @@
 #include <memory>
 #include <thread>
 
-#include "ChildProcess.h"
 #include "SealedFixture.h"
-#include "native/ProgramRun.h"
+#include "WatchedRun.h"
 
 using namespace zubtest;
 
@@ -45,18 +44,9 @@ const char* KindName(TemporaryKind kind) {
     return kind == kUnnamed ? "unnamed (O_TMPFILE)" : "named (no O_TMPFILE)";
 }
 
-class LeftBehind : public ::testing::Test {
+class LeftBehind : public WatchedRun {
 protected:
-    void SetUp() override {
-        if (geteuid() != 0)
-            GTEST_SKIP() << "needs root: a run is watched through /proc/PID/fd of a process that "
-                            "keeps others out of it, and cases run as another user";
-        // Writable for the unprivileged user, and without the sticky bit: as
-        // a folder shared by several users may be.
-        chmod(work.Path().c_str(), 0777);
-        WriteFileBytes(work / "pw", Bytes(kPhrase, kPhrase + strlen(kPhrase)));
-        chmod((work / "pw").c_str(), 0644);
-    }
+    LeftBehind() : WatchedRun(kPhrase) {}
 
     // An input of `size` bytes for the tool, in the scratch folder: a sealed
     // file for the opener, a plain one for the sealer.
@@ -75,13 +65,17 @@ protected:
     }
 
     std::vector<std::string> Command(Tool tool, const std::string& input, const std::string& target) {
-        return {tool == kOpen ? kOpener : kSealer,
-                "--password-file",
-                work / "pw",
-                "--yes",
-                "--out",
-                target,
-                input};
+        std::vector<std::string> command = {tool == kOpen ? kOpener : kSealer,
+                                            "--password-file",
+                                            work / "pw",
+                                            "--yes",
+                                            "--out",
+                                            target,
+                                            input};
+        // What is left behind does not depend on how long the key took.
+        if (tool == kSeal)
+            command.insert(command.begin() + 1, {"--kdf-iterations", "100000"});
+        return command;
     }
 
     ChildOptions Options(TemporaryKind kind, bool unprivileged) {
@@ -109,7 +103,7 @@ protected:
         return text;
     }
 
-    ScratchDir work, log;
+    ScratchDir log;
 };
 
 // Every signal that ends a process, sent while the output is half written:
@@ -122,8 +116,8 @@ TEST_F(LeftBehind, EveryTerminatingSignalMidWrite) {
                                 SIGUSR1, SIGSEGV, SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM,  SIGSTKFLT, SIGXCPU,
                                 SIGPROF, SIGSYS,  SIGVTALRM, SIGIO,   SIGPWR,  SIGRTMIN, SIGRTMAX,  SIGKILL};
     for (Tool tool : {kOpen, kSeal}) {
-        size_t size = 16 << 20;
-        std::string input = MakeInput(tool, size);
+        std::string input;
+        size_t inputSize = 0;
         std::string target = work / "target";
         for (TemporaryKind kind : {kUnnamed, kNamed}) {
             for (bool unprivileged : {false, true}) {
@@ -133,21 +127,20 @@ TEST_F(LeftBehind, EveryTerminatingSignalMidWrite) {
                     std::string what = std::string(ToolName(tool)) + ", " + KindName(kind) +
                                        (unprivileged ? ", unprivileged" : ", root") + ", signal " +
                                        strsignal(signal);
-                    WriteFileBytes(target, kPrevious);
-                    chmod(target.c_str(), 0666);
-                    std::vector<std::string> before = ListDir(work.Path());
-                    bool named = false;
-                    std::unique_ptr<Child> program;
-                    for (;;) {
-                        program.reset(new Child(Command(tool, input, target), Options(kind, unprivileged)));
-                        if (StopMidWrite(*program, work.Path(), named))
-                            break;
-                        program->Finish();
-                        ASSERT_LT(size, (size_t)256 << 20) << what << ": never caught in the middle of a run";
-                        input = MakeInput(tool, size *= 4);
+                    std::vector<std::string> before;
+                    // An input once made larger to catch a run stays so.
+                    CommandForSize command = [&](size_t size) {
+                        if (size > inputSize)
+                            input = MakeInput(tool, inputSize = size);
                         WriteFileBytes(target, kPrevious);
+                        chmod(target.c_str(), 0666);
                         before = ListDir(work.Path());
-                    }
+                        return Command(tool, input, target);
+                    };
+                    bool named = false;
+                    std::unique_ptr<Child> program =
+                        CaughtMidWrite(command, Options(kind, unprivileged), named);
+                    ASSERT_TRUE(program) << what << ": never caught in the middle of a run";
                     EXPECT_EQ(kind == kNamed, named) << what;
                     kill(program->Pid(), signal);
                     kill(program->Pid(), SIGCONT);

@@ -16,9 +16,8 @@
 #include <iterator>
 #include <memory>
 
-#include "ChildProcess.h"
 #include "SealedFixture.h"
-#include "native/ProgramRun.h"
+#include "WatchedRun.h"
 
 using namespace zubtest;
 
@@ -48,34 +47,20 @@ long LockedKiB(pid_t pid) {
     return at == std::string::npos ? -1 : atol(status.c_str() + at + 6);
 }
 
-using Command = std::function<std::vector<std::string>(size_t inputSize)>;
-
-class Secrets : public ::testing::Test {
+class Secrets : public WatchedRun {
 protected:
+    Secrets() : WatchedRun(kPhrase) {}
     void SetUp() override {
-        if (geteuid() != 0)
-            GTEST_SKIP() << "needs root: a run is watched through /proc/PID/fd of a process that "
-                            "keeps others out of it, and cases run as another user";
-        chmod(work.Path().c_str(), 0777);
+        WatchedRun::SetUp();
         chmod(cores.Path().c_str(), 0777);
-        WriteFileBytes(work / "pw", Bytes(kPhrase.begin(), kPhrase.end()));
-        chmod((work / "pw").c_str(), 0644);
     }
 
-    // Runs the command on inputs of growing size until the program can be
-    // stopped in the middle of its run; null when it never could.
-    std::unique_ptr<Child> CaughtMidRun(const Command& command, const ChildOptions& options) {
-        for (size_t size = 16 << 20; size <= (256u << 20); size *= 4) {
-            std::unique_ptr<Child> program(new Child(command(size), options));
-            bool named;
-            if (StopMidWrite(*program, work.Path(), named))
-                return program;
-            program->Finish();
-        }
-        return nullptr;
+    std::unique_ptr<Child> CaughtMidRun(const CommandForSize& command, const ChildOptions& options) {
+        bool named;
+        return CaughtMidWrite(command, options, named);
     }
 
-    Command Opening() {
+    CommandForSize Opening() {
         return [this](size_t size) {
             SealRecipe recipe;
             recipe.phrase = kPhrase;
@@ -88,16 +73,23 @@ protected:
     }
 
     // The phrase on the command line, as the README once showed it.
-    Command SealingWithPhraseArgument() {
+    CommandForSize SealingWithPhraseArgument() {
         return [this](size_t size) {
             WriteFileBytes(work / "report.txt", PatternBytes(size, 2));
             chmod((work / "report.txt").c_str(), 0644);
-            return std::vector<std::string>{
-                kSealer, "--yes", "--out", work / "report.EXE", work / "report.txt", kPhrase};
+            // A key derived quickly: the phrase is in use all the same.
+            return std::vector<std::string>{kSealer,
+                                            "--kdf-iterations",
+                                            "100000",
+                                            "--yes",
+                                            "--out",
+                                            work / "report.EXE",
+                                            work / "report.txt",
+                                            kPhrase};
         };
     }
 
-    ScratchDir work, cores;
+    ScratchDir cores;
 };
 
 // With core files asked for, SIGQUIT in the middle of a run (its default
@@ -111,7 +103,7 @@ TEST_F(Secrets, NoCoreFileAndNoOtherProcessGetsThePhrase) {
     std::cout << "core pattern: " << pattern;
     struct {
         const char* what;
-        Command command;
+        CommandForSize command;
     } rows[] = {{"zubopen", Opening()}, {"zubseal", SealingWithPhraseArgument()}};
     for (auto& row : rows) {
         for (bool unprivileged : {false, true}) {

@@ -13,11 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
 #include <set>
-#include <sstream>
 
-#include "ChildProcess.h"
+#include "DamageSweep.h"
 #include "SealedFixture.h"
 #include "SealedLayoutProbe.h"
 #include "native/ProgramRun.h"
@@ -27,18 +25,6 @@ using namespace zubtest;
 namespace {
 
 const std::string kOpener = ZUB_NATIVE_OPENER;
-const char kPhrase[] = "correct horse";
-
-// What a case changed, so that the two blind spots can be told from faults.
-enum class Touched { Other, PayloadOnly, PayloadLengthZero };
-
-struct Damage {
-    std::string what;
-    Bytes file;
-    Touched touched = Touched::Other;
-};
-
-enum class Verdict { Restored, Refused, ChecksumKept, EmptyPayload, Fault };
 
 // The opener's messages, as a part of its one line on standard error (the
 // ones about a file name it first).
@@ -77,7 +63,7 @@ std::string MessageOf(const std::string& stderrText) {
     return std::string();
 }
 
-class CorruptionSweep : public ::testing::Test {
+class CorruptionSweep : public DamageSweep {
 protected:
     static void SetUpTestSuite() {
         content = new Bytes(PatternBytes(2 * 65536 + 777, 7));  // three chunks, the last one short
@@ -90,99 +76,33 @@ protected:
 
     static SealedSample MakeSample(const Bytes& plain) {
         SealRecipe recipe;
-        recipe.phrase = kPhrase;
+        recipe.phrase = kSweepPhrase;
         recipe.name = "report.doc";
         recipe.hint = Cp932(u8"パスワード文のヒント：\r\nいつもの山");
         return SealedSample(Seal(PatternBytes(4096, 99), plain, recipe));
     }
 
-    // Runs every case and expects no fault; prints what each case came to.
-    void Sweep(const std::vector<Damage>& cases) {
-        std::map<std::string, int> tally;
-        std::vector<std::string> apart, faults;
-        for (const Damage& d : cases) {
-            std::string detail;
-            Verdict v = Judge(d, detail);
-            switch (v) {
-                case Verdict::Restored:
-                    ++tally["restored byte for byte"];
-                    break;
-                case Verdict::Refused:
-                    ++tally["refused: " + detail];
-                    break;
-                case Verdict::ChecksumKept:
-                    ++tally["blind spot: payload change that keeps its checksum"];
-                    apart.push_back(d.what);
-                    break;
-                case Verdict::EmptyPayload:
-                    ++tally["blind spot: payload length 0"];
-                    apart.push_back(d.what);
-                    break;
-                case Verdict::Fault:
-                    faults.push_back(d.what + ": " + detail);
-                    break;
-            }
-        }
-        std::ostringstream report;
-        report << cases.size() << " cases\n";
-        for (auto& [what, count] : tally)
-            report << "  " << count << "  " << what << "\n";
-        for (const std::string& what : apart)
-            report << "  listed apart: " << what << "\n";
-        std::cout << report.str();
-        EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n"
-                                    << [&] {
-                                           std::string all;
-                                           for (const std::string& f : faults)
-                                               all += "  " + f + "\n";
-                                           return all;
-                                       }();
-    }
-
-    Verdict Judge(const Damage& d, std::string& detail) {
-        ScratchDir here;
-        WriteFileBytes(here / "s.exe", d.file);
-        WriteFileBytes(here / "pw", Bytes(kPhrase, kPhrase + strlen(kPhrase)));
-        ChildOptions options;
-        options.timeoutSeconds = 60;
-        ChildOutcome r = RunChild({kOpener, "--password-file", here / "pw", here / "s.exe"}, options);
-        std::vector<std::string> left;
-        for (const std::string& name : ListDir(here.Path()))
-            if (name != "s.exe" && name != "pw")
-                left.push_back(name);
-        if (r.timedOut) {
-            detail = "did not end in time";
-            return Verdict::Fault;
-        }
-        if (r.status >= 128) {
-            detail = "ended by signal " + std::to_string(r.status - 128) + "\n" + r.err;
-            return Verdict::Fault;
-        }
+    Finding Judge(const Damage& d, const OpenedDamage& opened) override {
+        const ChildOutcome& r = opened.run;
         if (r.status != 0) {
-            detail = MessageOf(r.err);
-            if (detail.empty()) {
-                detail = "status " + std::to_string(r.status) + " without a known message: " + r.err;
-                return Verdict::Fault;
-            }
-            if (!left.empty()) {
-                detail = "failed (" + detail + ") and left " + left[0];
-                return Verdict::Fault;
-            }
-            return Verdict::Refused;
+            std::string message = MessageOf(r.err);
+            if (message.empty())
+                return {Finding::Fault,
+                        "status " + std::to_string(r.status) + " without a known message: " + r.err};
+            if (!opened.left.empty())
+                return {Finding::Fault, "failed (" + message + ") and left " + opened.left[0]};
+            return {Finding::Tallied, "refused: " + message};
         }
-        if (left.size() != 1) {
-            detail = "succeeded and left " + std::to_string(left.size()) + " files";
-            return Verdict::Fault;
-        }
-        Bytes restored = ReadFileBytes(here / left[0]);
-        if (restored == *content)
-            return Verdict::Restored;
+        if (opened.left.size() != 1)
+            return {Finding::Fault, "succeeded and left " + std::to_string(opened.left.size()) + " files"};
+        if (opened.restored == *content)
+            return {Finding::Tallied, "restored byte for byte"};
         if (d.touched == Touched::PayloadOnly)
-            return Verdict::ChecksumKept;
-        if (d.touched == Touched::PayloadLengthZero && restored.empty())
-            return Verdict::EmptyPayload;
-        detail = "succeeded with other content (" + std::to_string(restored.size()) + " bytes)";
-        return Verdict::Fault;
+            return {Finding::ListedApart, "blind spot: payload change that keeps its checksum"};
+        if (d.touched == Touched::PayloadLengthZero && opened.restored.empty())
+            return {Finding::ListedApart, "blind spot: payload length 0"};
+        return {Finding::Fault,
+                "succeeded with other content (" + std::to_string(opened.restored.size()) + " bytes)"};
     }
 
     static Bytes* content;
@@ -315,7 +235,7 @@ TEST_F(CorruptionSweep, LengthFieldsAtTheirEdges) {
 // spot they are, never as a crash or a wrong length.
 TEST_F(CorruptionSweep, FlipsTheChecksumCannotSee) {
     std::vector<Damage> cases;
-    for (size_t at : sealed->ChecksumBlindFlips(kPhrase))
+    for (size_t at : sealed->ChecksumBlindFlips(kSweepPhrase))
         cases.push_back({"last chunk bit flip at byte " + std::to_string(at), sealed->Flipped(at, 0x80),
                          Touched::PayloadOnly});
     std::cout << cases.size() << " single-bit changes in the last chunk keep its checksum\n";
@@ -327,11 +247,11 @@ TEST_F(CorruptionSweep, FlipsTheChecksumCannotSee) {
 TEST(ForgedTexts, NeverReachTheTerminalAsControlCharacters) {
     ScratchDir here;
     SealRecipe recipe;
-    recipe.phrase = kPhrase;
+    recipe.phrase = kSweepPhrase;
     recipe.name = "evil\x1b]0;owned\x07.txt";
     recipe.hint = "\x1b[2J\x1b[31mhint\r\nline\x7f";
     WriteFileBytes(here / "s.exe", Seal(Bytes(16, 'M'), PatternBytes(10), recipe));
-    WriteFileBytes(here / "pw", Bytes(kPhrase, kPhrase + strlen(kPhrase)));
+    WriteFileBytes(here / "pw", Bytes(kSweepPhrase, kSweepPhrase + strlen(kSweepPhrase)));
     auto controls = [](const std::string& text) {
         return std::count_if(text.begin(), text.end(),
                              [](char c) { return ((unsigned char)c < 0x20 && c != '\n') || c == 0x7F; });

@@ -9,28 +9,17 @@
 // cover.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <set>
-#include <sstream>
 
-#include "ChildProcess.h"
+#include "DamageSweep.h"
 #include "SealedFixture.h"
 #include "cipher/strong/StrongTrailer.h"
-#include "native/ProgramRun.h"
 
 using namespace zubtest;
 
 namespace {
 
-const std::string kOpener = ZUB_NATIVE_OPENER;
-const char kPhrase[] = "correct horse";
 const size_t kSealedPiece = 65552, kCheck = 16, kTrailer = 80;
-
-struct Damage {
-    std::string what;
-    Bytes file;
-    bool programPartOnly = false;  // every byte after the program part as it was
-};
 
 // The regions of the sample, from its trailer.
 struct Region {
@@ -38,13 +27,13 @@ struct Region {
     size_t start, end;
 };
 
-class StrongTamperSweep : public ::testing::Test {
+class StrongTamperSweep : public DamageSweep {
 protected:
     static void SetUpTestSuite() {
         content = new Bytes(PatternBytes(2 * 65536 + 777, 7));  // three pieces, the last one short
         SealRecipe recipe;
         recipe.strong = true;
-        recipe.phrase = kPhrase;
+        recipe.phrase = kSweepPhrase;
         recipe.name = Cp932(u8"報告書.doc");
         recipe.hint = Cp932(u8"パスワード文のヒント：\r\nいつもの山");
         recipe.flags = 3;
@@ -77,50 +66,17 @@ protected:
         return Bytes(file->begin() + (long)r.start, file->begin() + (long)r.end);
     }
 
-    // Runs every case; each must be refused as it should, or be a change to
-    // the program part alone that restores the content.
-    void Sweep(const std::vector<Damage>& cases) {
-        std::map<std::string, int> tally;
-        std::vector<std::string> faults;
-        for (const Damage& d : cases) {
-            std::string detail;
-            if (Judge(d, detail))
-                ++tally[detail];
-            else
-                faults.push_back(d.what + ": " + detail);
-        }
-        std::ostringstream report;
-        report << cases.size() << " cases\n";
-        for (auto& [what, count] : tally)
-            report << "  " << count << "  " << what << "\n";
-        std::cout << report.str();
-        std::string all;
-        for (const std::string& f : faults)
-            all += "  " + f + "\n";
-        EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << all;
-    }
-
-    static bool Judge(const Damage& d, std::string& detail) {
-        ScratchDir here;
-        WriteFileBytes(here / "s.exe", d.file);
-        WriteFileBytes(here / "pw", Bytes(kPhrase, kPhrase + strlen(kPhrase)));
-        ChildOptions options;
-        options.timeoutSeconds = 60;
-        ChildOutcome r = RunChild({kOpener, "--password-file", here / "pw", here / "s.exe"}, options);
-        std::vector<std::string> left;
-        for (const std::string& name : ListDir(here.Path()))
-            if (name != "s.exe" && name != "pw")
-                left.push_back(name);
-        if (r.timedOut || r.status >= 128) {
-            detail = r.timedOut ? "did not end in time" : "ended by signal " + std::to_string(r.status - 128);
-            return false;
-        }
+    // Each case must be refused as it should, or be a change to the program
+    // part alone (every byte after it as it was) that restores the content.
+    Finding Judge(const Damage& d, const OpenedDamage& opened) override {
+        const ChildOutcome& r = opened.run;
         if (r.status == 0) {
-            bool same = left.size() == 1 && ReadFileBytes(here / left[0]) == *content;
-            detail = same ? "program part changed, content restored" : "succeeded with other content";
-            if (!d.programPartOnly)
-                detail = "a change after the program part went undetected (" + detail + ")";
-            return same && d.programPartOnly;
+            bool same = opened.left.size() == 1 && opened.restored == *content;
+            std::string detail =
+                same ? "program part changed, content restored" : "succeeded with other content";
+            if (d.touched != Touched::ProgramPartOnly)
+                return {Finding::Fault, "a change after the program part went undetected (" + detail + ")"};
+            return {same ? Finding::Tallied : Finding::Fault, detail};
         }
         // The last line says why; a changed program part may add a warning
         // before it.
@@ -135,16 +91,11 @@ protected:
         for (const char* k : kinds)
             if (last.find(k) != std::string::npos && kind.empty())
                 kind = k;
-        if ((r.status != 2 && r.status != 3) || kind.empty()) {
-            detail = "status " + std::to_string(r.status) + ": " + r.err;
-            return false;
-        }
-        if (!left.empty()) {
-            detail = "refused and left " + left[0];
-            return false;
-        }
-        detail = "refused (" + std::to_string(r.status) + "):" + kind;
-        return true;
+        if ((r.status != 2 && r.status != 3) || kind.empty())
+            return {Finding::Fault, "status " + std::to_string(r.status) + ": " + r.err};
+        if (!opened.left.empty())
+            return {Finding::Fault, "refused and left " + opened.left[0]};
+        return {Finding::Tallied, "refused (" + std::to_string(r.status) + "):" + kind};
     }
 
     static Bytes* content;
@@ -155,6 +106,11 @@ protected:
 Bytes* StrongTamperSweep::content;
 Bytes* StrongTamperSweep::file;
 std::vector<Region>* StrongTamperSweep::regions;
+
+// Damage to the program part alone leaves every byte after it as it was.
+Touched ProgramPartOnlyIf(bool onlyThere) {
+    return onlyThere ? Touched::ProgramPartOnly : Touched::Other;
+}
 
 Bytes Spliced(const Bytes& b, size_t from, size_t to, const Bytes& instead = Bytes()) {
     Bytes out(b.begin(), b.begin() + (long)from);
@@ -183,12 +139,12 @@ TEST_F(StrongTamperSweep, CutAndExtendedAtEveryRegionBoundary) {
         for (size_t extra : {1, 16})
             cases.push_back({std::to_string(extra) + " bytes inserted before " + r.name,
                              Spliced(*file, r.start, r.start, PatternBytes(extra, (uint32_t)r.start)),
-                             r.start <= programEnd});
+                             ProgramPartOnlyIf(r.start <= programEnd)});
     cases.push_back({"trailer repeated", Spliced(*file, E, E, Part(Find("trailer")))});
     for (const Region& r : *regions)
         if (r.name != "trailer")
-            cases.push_back(
-                {r.name + " taken out", Spliced(*file, r.start, r.end), r.name == "program part"});
+            cases.push_back({r.name + " taken out", Spliced(*file, r.start, r.end),
+                             ProgramPartOnlyIf(r.name == "program part")});
     Sweep(cases);
 }
 
@@ -220,7 +176,7 @@ TEST_F(StrongTamperSweep, SampledBytesOfEveryRegion) {
                 f[region.start + offset] ^= mask;
                 cases.push_back(
                     {region.name + " byte " + std::to_string(offset) + " ^ " + std::to_string(mask), f,
-                     region.name == "program part"});
+                     ProgramPartOnlyIf(region.name == "program part")});
             }
     }
     Sweep(cases);

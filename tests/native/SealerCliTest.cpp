@@ -73,53 +73,48 @@ struct Sealer : ::testing::Test {
     SealedContents Sealed(const std::string& name, const std::string& phraseUtf8) {
         return ReadSealed(ReadFileBytes(dir / name), Cp932(phraseUtf8));
     }
+    void ExpectSealedBeside(const std::vector<std::string>& options, bool strong, uint32_t iterations);
 };
 
-// The strong format unless --classic asks for the Windows sealer's own; the
-// same stub, texts, flags and times either way.
-TEST_F(Sealer, SealsBesideTheInputWithTheWindowsStubInFront) {
-    Bytes content = PatternBytes(150000);  // three chunks, the last one short
+// Seals report.txt (three chunks, the last one short) beside itself with the
+// options and checks all the sealed file holds: the strong format unless
+// --classic asks for the Windows sealer's own; the same stub, texts, flags
+// and times either way.
+void Sealer::ExpectSealedBeside(const std::vector<std::string>& options, bool strong, uint32_t iterations) {
+    Bytes content = PatternBytes(150000);
     std::string input = Input("report.txt", content);
-    struct {
-        std::vector<std::string> options;
-        bool strong;
-        uint32_t iterations;
-    } rows[] = {
-        {{}, true, 600000},
-        {{"--kdf-iterations", "100000"}, true, 100000},
-        {{"--kdf-iterations=10000000"}, true, 10000000},
-        {{"--classic"}, false, 0},
-    };
-    for (auto& row : rows) {
-        std::string label = row.options.empty() ? "(default)" : row.options[0];
-        std::vector<std::string> args = row.options;
-        args.insert(args.end(), {input, "open sesame"});
-        unlink((dir / "report.EXE").c_str());
-        ProgramResult r = RunSealer(args);
-        ASSERT_EQ(0, r.status) << label << ": " << r.err;
-        EXPECT_EQ("", r.err) << "a command-line run is silent when all goes well";
-        EXPECT_EQ("", r.out);
-        EXPECT_EQ((std::vector<std::string>{"report.EXE", "report.txt"}), ListDir(dir.Path()));
+    std::string label = options.empty() ? "(default)" : options[0];
+    std::vector<std::string> args = options;
+    args.insert(args.end(), {input, "open sesame"});
+    unlink((dir / "report.EXE").c_str());
+    ProgramResult r = RunSealer(args);
+    ASSERT_EQ(0, r.status) << label << ": " << r.err;
+    EXPECT_EQ("", r.err) << "a command-line run is silent when all goes well";
+    EXPECT_EQ("", r.out);
+    EXPECT_EQ((std::vector<std::string>{"report.EXE", "report.txt"}), ListDir(dir.Path()));
 
-        SealedContents sealed = Sealed("report.EXE", "open sesame");
-        ASSERT_TRUE(sealed.valid) << label;
-        EXPECT_EQ(row.strong, sealed.strong.has_value()) << label;
-        if (row.strong) {
-            EXPECT_EQ(0x0200, sealed.strong->formatWord) << label;
-            EXPECT_EQ(row.iterations, sealed.strong->iterations) << label;
-        } else {
-            EXPECT_EQ(zub::kFormatWord, sealed.trailer.formatWord) << label;
-        }
-        EXPECT_TRUE(sealed.stub == ReadFileBytes(kWindowsStub))
-            << "the file must begin with zubopen.exe itself";
-        EXPECT_EQ("report.txt", sealed.name) << label;
-        EXPECT_FALSE(sealed.hint.has_value()) << label;
-        EXPECT_EQ(kRun | kAsk, FlagsOf(sealed)) << label;
-        EXPECT_EQ(LastWriteAsFileTime(input), LastWriteOf(sealed)) << label;
-        ASSERT_TRUE(sealed.content.has_value()) << label;
-        EXPECT_TRUE(*sealed.content == content) << label;
-        EXPECT_TRUE(ReadFileBytes(input) == content) << "the input is only read";
+    SealedContents sealed = Sealed("report.EXE", "open sesame");
+    ASSERT_TRUE(sealed.valid) << label;
+    EXPECT_EQ(strong, sealed.strong.has_value()) << label;
+    if (strong) {
+        EXPECT_EQ(0x0200, sealed.strong->formatWord) << label;
+        EXPECT_EQ(iterations, sealed.strong->iterations) << label;
+    } else {
+        EXPECT_EQ(zub::kFormatWord, sealed.trailer.formatWord) << label;
     }
+    EXPECT_TRUE(sealed.stub == ReadFileBytes(kWindowsStub)) << "the file must begin with zubopen.exe itself";
+    EXPECT_EQ("report.txt", sealed.name) << label;
+    EXPECT_FALSE(sealed.hint.has_value()) << label;
+    EXPECT_EQ(kRun | kAsk, FlagsOf(sealed)) << label;
+    EXPECT_EQ(LastWriteAsFileTime(input), LastWriteOf(sealed)) << label;
+    ASSERT_TRUE(sealed.content.has_value()) << label;
+    EXPECT_TRUE(*sealed.content == content) << label;
+    EXPECT_TRUE(ReadFileBytes(input) == content) << "the input is only read";
+}
+
+TEST_F(Sealer, SealsBesideTheInputWithTheWindowsStubInFront) {
+    ExpectSealedBeside({"--kdf-iterations", "100000"}, true, 100000);
+    ExpectSealedBeside({"--classic"}, false, 0);
 
     // A sealed file gets the permissions of any new file, not a temporary file's.
     mode_t mask = umask(0);
@@ -127,6 +122,13 @@ TEST_F(Sealer, SealsBesideTheInputWithTheWindowsStubInFront) {
     struct stat st;
     ASSERT_EQ(0, stat((dir / "report.EXE").c_str(), &st));
     EXPECT_EQ(0666 & ~mask, st.st_mode & 0777);
+}
+
+// The default iteration count and the largest: their derivations take
+// seconds, so the sanitizer run, to which they add nothing, leaves them out.
+TEST_F(Sealer, SealsWithTheDefaultAndTheLargestIterationCount) {
+    ExpectSealedBeside({}, true, 600000);
+    ExpectSealedBeside({"--kdf-iterations=10000000"}, true, 10000000);
 }
 
 TEST_F(Sealer, OutputNames) {

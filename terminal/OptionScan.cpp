@@ -55,4 +55,44 @@ bool TakeOptionValue(const char* name, const char* value, std::string& target, s
     return true;
 }
 
+std::vector<option> LongOptionsWith(std::initializer_list<option> own) {
+    std::vector<option> table = {
+        {"out", required_argument, nullptr, 'o'},
+        {"yes", no_argument, nullptr, 'y'},
+        {"quiet", no_argument, nullptr, 'q'},
+        {"version", no_argument, nullptr, 'V'},
+        {"help", no_argument, nullptr, 'h'},
+        {"password-file", required_argument, nullptr, kOptPasswordFile},
+        {"verbose", no_argument, nullptr, kOptVerbose},
+    };
+    table.insert(table.end(), own);
+    table.push_back({nullptr, 0, nullptr, 0});
+    return table;
+}
+
+bool TakeCommonOption(int code, const char* value, CommonOptions& options, std::string& error) {
+    switch (code) {
+        case 'o':
+            return TakeOptionValue("--out", value, options.outPath, error);
+        case kOptPasswordFile:
+            return TakeOptionValue("--password-file", value, options.passwordFile, error);
+        case 'y':
+            options.assumeYes = true;
+            break;
+        case 'q':
+            options.quiet = true;
+            break;
+        case 'V':
+            options.showVersion = true;
+            break;
+        case 'h':
+            options.showHelp = true;
+            break;
+        case kOptVerbose:
+            options.verbose = true;
+            break;
+    }
+    return true;
+}
+
 }  // namespace zub

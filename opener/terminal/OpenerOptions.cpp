@@ -9,47 +9,17 @@ namespace zub {
 
 namespace {
 
-enum LongOnly { kOptPasswordFile = 256, kOptVerbose, kOptInfo, kOptJson, kOptTest, kOptOpen };
+enum OwnLongOnly { kOptInfo = kFirstOwnOption, kOptJson, kOptTest, kOptOpen };
 
-// "-": arguments that are no options come back one by one, in order;
-// ":": a missing value is told apart from an unknown option.
-const char kShortOptions[] = "-:o:yqVh";
-const option kLongOptions[] = {
-    {"out", required_argument, nullptr, 'o'},
-    {"yes", no_argument, nullptr, 'y'},
-    {"quiet", no_argument, nullptr, 'q'},
-    {"version", no_argument, nullptr, 'V'},
-    {"help", no_argument, nullptr, 'h'},
-    {"password-file", required_argument, nullptr, kOptPasswordFile},
-    {"verbose", no_argument, nullptr, kOptVerbose},
+const std::vector<option> kLongOptions = LongOptionsWith({
     {"info", no_argument, nullptr, kOptInfo},
     {"json", no_argument, nullptr, kOptJson},
     {"test", no_argument, nullptr, kOptTest},
     {"open", no_argument, nullptr, kOptOpen},
-    {nullptr, 0, nullptr, 0},
-};
+});
 
 bool TakeOption(int code, const char* value, OpenerOptions& options, std::string& error) {
     switch (code) {
-        case 'o':
-            return TakeOptionValue("--out", value, options.outPath, error);
-        case kOptPasswordFile:
-            return TakeOptionValue("--password-file", value, options.passwordFile, error);
-        case 'y':
-            options.assumeYes = true;
-            break;
-        case 'q':
-            options.quiet = true;
-            break;
-        case 'V':
-            options.showVersion = true;
-            break;
-        case 'h':
-            options.showHelp = true;
-            break;
-        case kOptVerbose:
-            options.verbose = true;
-            break;
         case kOptInfo:
             options.info = true;
             break;
@@ -62,6 +32,8 @@ bool TakeOption(int code, const char* value, OpenerOptions& options, std::string
         case kOptOpen:
             options.openDocument = true;
             break;
+        default:
+            return TakeCommonOption(code, value, options, error);
     }
     return true;
 }
@@ -89,7 +61,7 @@ bool ParseOpenerOptions(int argc, char* const* argv, OpenerOptions& options, std
     auto take = [&options](int code, const char* value, std::string& refusal) {
         return TakeOption(code, value, options, refusal);
     };
-    if (!ScanOptions(argc, argv, kShortOptions, kLongOptions, take, positional, error))
+    if (!ScanOptions(argc, argv, kCommonShortOptions, kLongOptions.data(), take, positional, error))
         return false;
     if (options.showHelp || options.showVersion)
         return true;

@@ -4,21 +4,17 @@
 
 #include <string>
 
+#include "terminal/OptionScan.h"
+
 namespace zub {
 
-struct OpenerOptions {
-    std::string sealedPath;    // "-": standard input
-    std::string passwordFile;  // empty: ask on the terminal
-    std::string outPath;       // empty: the stored name beside the sealed file; "-": standard output
-    bool assumeYes = false;    // answer the overwrite question with yes
-    bool quiet = false;
-    bool verbose = false;
+// outPath empty: the stored name beside the sealed file.
+struct OpenerOptions : CommonOptions {
+    std::string sealedPath;  // "-": standard input
     bool info = false;
     bool json = false;
     bool test = false;
     bool openDocument = false;
-    bool showHelp = false;
-    bool showVersion = false;
 };
 
 // False with `error` set (one line, naming the argument at fault) for an

@@ -14,24 +14,13 @@ namespace zub {
 
 namespace {
 
-enum LongOnly { kOptPasswordFile = 256, kOptName, kOptVerbose, kOptClassic, kOptKdfIterations };
+enum OwnLongOnly { kOptName = kFirstOwnOption, kOptClassic, kOptKdfIterations };
 
-// "-": arguments that are no options come back one by one, in order;
-// ":": a missing value is told apart from an unknown option.
-const char kShortOptions[] = "-:o:yqVh";
-const option kLongOptions[] = {
-    {"out", required_argument, nullptr, 'o'},
-    {"yes", no_argument, nullptr, 'y'},
-    {"quiet", no_argument, nullptr, 'q'},
-    {"version", no_argument, nullptr, 'V'},
-    {"help", no_argument, nullptr, 'h'},
-    {"password-file", required_argument, nullptr, kOptPasswordFile},
+const std::vector<option> kLongOptions = LongOptionsWith({
     {"name", required_argument, nullptr, kOptName},
-    {"verbose", no_argument, nullptr, kOptVerbose},
     {"classic", no_argument, nullptr, kOptClassic},
     {"kdf-iterations", required_argument, nullptr, kOptKdfIterations},
-    {nullptr, 0, nullptr, 0},
-};
+});
 
 // Whether the option in arg takes its value from the next argument: "-o",
 // a bundle ending in it ("-yo"), or a long option with a value and no "=".
@@ -44,7 +33,7 @@ bool ValueFollows(const char* arg) {
     }
     if (strchr(arg, '='))
         return false;
-    for (const option* o = kLongOptions; o->name; ++o) {
+    for (const option* o = kLongOptions.data(); o->name; ++o) {
         if (o->has_arg == required_argument && strcmp(arg + 2, o->name) == 0)
             return true;
     }
@@ -147,32 +136,15 @@ bool TakePositional(const std::vector<std::string>& positional, SealerOptions& o
 
 bool TakeOption(int code, const char* value, SealerOptions& options, std::string& error) {
     switch (code) {
-        case 'o':
-            return TakeOptionValue("--out", value, options.outPath, error);
-        case kOptPasswordFile:
-            return TakeOptionValue("--password-file", value, options.passwordFile, error);
         case kOptName:
             return TakeOptionValue("--name", value, options.storedName, error);
         case kOptKdfIterations:
             return TakeIterations(value, options, error);
-        case 'y':
-            options.assumeYes = true;
-            break;
-        case 'q':
-            options.quiet = true;
-            break;
-        case 'V':
-            options.showVersion = true;
-            break;
-        case 'h':
-            options.showHelp = true;
-            break;
-        case kOptVerbose:
-            options.verbose = true;
-            break;
         case kOptClassic:
             options.classic = true;
             break;
+        default:
+            return TakeCommonOption(code, value, options, error);
     }
     return true;
 }
@@ -182,7 +154,8 @@ bool TakeOptions(const std::vector<char*>& args, SealerOptions& options, std::st
     auto take = [&options](int code, const char* value, std::string& refusal) {
         return TakeOption(code, value, options, refusal);
     };
-    return ScanOptions((int)args.size(), args.data(), kShortOptions, kLongOptions, take, positional, error) &&
+    return ScanOptions((int)args.size(), args.data(), kCommonShortOptions, kLongOptions.data(), take,
+                       positional, error) &&
            TakePositional(positional, options, error);
 }
 

@@ -9,23 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "terminal/OptionScan.h"
+
 namespace zub {
 
-struct SealerOptions {
+// outPath empty: beside the file, named after it.
+struct SealerOptions : CommonOptions {
     std::string file;  // "-": standard input; empty: ask on the terminal
     std::string phrase;
     bool phraseGiven = false;
     std::vector<std::string> keywords;  // as given, each checked
-    std::string passwordFile;           // empty: none
-    std::string outPath;                // empty: beside the file, named after it; "-": standard output
     std::string storedName;             // --name: the name stored for standard input
     bool classic = false;               // the Windows sealer's own format instead of the strong one
     uint32_t kdfIterations = 0;         // 0: the default of the strong format
-    bool assumeYes = false;
-    bool quiet = false;
-    bool verbose = false;
-    bool showHelp = false;
-    bool showVersion = false;
 };
 
 // False with `error` set (one line, naming the argument at fault) for an

@@ -1,10 +1,13 @@
 #include "SecretMemory.h"
 
 #include <stdint.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <unistd.h>
+
+#include "cipher/CipherEngine.h"
 
 namespace zub {
 
@@ -20,6 +23,21 @@ void KeepInMemory(void* bytes, size_t size) {
     uintptr_t start = (uintptr_t)bytes & ~(page - 1);
     uintptr_t end = (uintptr_t)bytes + size;
     mlock((void*)start, end - start);
+}
+
+SecretBuffer::~SecretBuffer() {
+    if (bytes_)
+        SecureZero(bytes_, (uint32_t)size_);
+    free(bytes_);
+}
+
+bool SecretBuffer::Allocate(size_t size) {
+    bytes_ = (uint8_t*)malloc(size);
+    if (!bytes_)
+        return false;
+    size_ = size;
+    KeepInMemory(bytes_, size);
+    return true;
 }
 
 void WipeArgument(int argc, char** argv, const char* secret) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <stddef.h>
+#include <stdint.h>
 
 namespace zub {
 
@@ -15,6 +16,24 @@ void KeepProcessPrivate();
 // Keeps the pages holding the bytes in memory, never written to swap. Best
 // effort: the limit on locked memory may refuse, and the run goes on.
 void KeepInMemory(void* bytes, size_t size);
+
+// A buffer for plaintext: kept in memory (as above) while it lives, wiped
+// before it is freed.
+class SecretBuffer {
+public:
+    SecretBuffer() = default;
+    ~SecretBuffer();
+
+    bool Allocate(size_t size);  // false when there is no memory for it
+    uint8_t* Data() const { return bytes_; }
+
+    SecretBuffer(const SecretBuffer&) = delete;
+    SecretBuffer& operator=(const SecretBuffer&) = delete;
+
+private:
+    uint8_t* bytes_ = nullptr;
+    size_t size_ = 0;
+};
 
 // Overwrites, in the process's own argument memory, every argument equal to
 // `secret`, so that ps and /proc/PID/cmdline no longer show it. The caller

@@ -4,35 +4,23 @@
 #include <string.h>
 
 #include "cipher/RedirectedBuffers.h"
-#include "terminal/SecretMemory.h"
 
 namespace zub {
 
 DecryptBatch::DecryptBatch(CipherEngine& engine)
-    : engine_(engine),
-      sealed_(nullptr),
-      plain_(nullptr),
-      chunks_(0),
-      readFailed_(false),
-      opened_(0),
-      plainBytes_(0) {}
+    : engine_(engine), sealed_(nullptr), chunks_(0), readFailed_(false), opened_(0), plainBytes_(0) {}
 
 // The plaintext buffer starts with room for one chunk header: the engine
 // writes each chunk's header into the 8 bytes before its plaintext.
 const uint32_t kPlainBytes = kChunkHeader + DecryptBatch::kChunks * kMaxPiece;
 
 DecryptBatch::~DecryptBatch() {
-    if (plain_)
-        SecureZero(plain_, kPlainBytes);
-    free(plain_);
     free(sealed_);
 }
 
 bool DecryptBatch::Allocate() {
     sealed_ = (uint8_t*)malloc(kChunks * kMaxChunk);
-    plain_ = (uint8_t*)malloc(kPlainBytes);
-    KeepInMemory(plain_, kPlainBytes);  // the plaintext never goes to swap
-    return sealed_ && plain_;
+    return sealed_ && plain_.Allocate(kPlainBytes);
 }
 
 // Each chunk is decrypted where it was read, and its plaintext lands where it
@@ -43,7 +31,7 @@ void DecryptBatch::Run() {
     RedirectedBuffers buffers(engine_);
     uint8_t* chunk = sealed_;
     for (uint32_t j = 0; j < chunks_; chunk += lengths_[j++]) {
-        uint8_t* framed = plain_ + plainBytes_;
+        uint8_t* framed = plain_.Data() + plainBytes_;
         uint8_t before[kChunkHeader];
         memcpy(before, framed, kChunkHeader);
         buffers.Point(framed, chunk);

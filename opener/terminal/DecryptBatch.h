@@ -6,6 +6,7 @@
 #include <stdint.h>
 
 #include "cipher/CipherEngine.h"
+#include "terminal/SecretMemory.h"
 #include "terminal/WorkerThread.h"
 
 namespace zub {
@@ -17,7 +18,7 @@ public:
     static const uint32_t kChunks = 8;
 
     explicit DecryptBatch(CipherEngine& engine);
-    ~DecryptBatch();  // wipes the plaintext
+    ~DecryptBatch();
 
     bool Allocate();
 
@@ -35,7 +36,7 @@ public:
     uint32_t Chunks() const { return chunks_; }
     bool ReadFailed() const { return readFailed_; }
     uint32_t Opened() const { return opened_; }  // chunks that passed, from the first
-    const uint8_t* Plain() const { return plain_ + kChunkHeader; }
+    const uint8_t* Plain() const { return plain_.Data() + kChunkHeader; }
     uint64_t PlainBytes() const { return plainBytes_; }
 
     DecryptBatch(const DecryptBatch&) = delete;
@@ -43,8 +44,8 @@ public:
 
 private:
     CipherEngine& engine_;
-    uint8_t* sealed_;  // kChunks * 65544 bytes
-    uint8_t* plain_;   // a chunk header's room, then kChunks * 65536 bytes
+    uint8_t* sealed_;     // kChunks * 65544 bytes
+    SecretBuffer plain_;  // a chunk header's room, then kChunks * 65536 bytes
     uint32_t lengths_[kChunks];
     uint32_t chunks_;
     bool readFailed_;

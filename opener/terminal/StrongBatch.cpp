@@ -2,15 +2,11 @@
 
 #include <stdlib.h>
 
-#include "cipher/CipherEngine.h"
-#include "terminal/SecretMemory.h"
-
 namespace zub {
 
 StrongBatch::StrongBatch(StrongReader& reader)
     : reader_(reader),
       sealed_(nullptr),
-      plain_(nullptr),
       first_(0),
       pieces_(0),
       readFailed_(false),
@@ -21,17 +17,12 @@ StrongBatch::StrongBatch(StrongReader& reader)
 const uint32_t kPlainBytes = StrongBatch::kPieces * kStrongPiece;
 
 StrongBatch::~StrongBatch() {
-    if (plain_)
-        SecureZero(plain_, kPlainBytes);
-    free(plain_);
     free(sealed_);
 }
 
 bool StrongBatch::Allocate() {
     sealed_ = (uint8_t*)malloc(kPieces * kStrongSealedPiece);
-    plain_ = (uint8_t*)malloc(kPlainBytes);
-    KeepInMemory(plain_, kPlainBytes);  // the plaintext never goes to swap
-    return sealed_ && plain_;
+    return sealed_ && plain_.Allocate(kPlainBytes);
 }
 
 // Every piece but the last of the file is 65536 bytes, so the plaintext of
@@ -40,7 +31,7 @@ void StrongBatch::Run() {
     const uint8_t* sealed = sealed_;
     for (uint32_t j = 0; j < pieces_; ++j) {
         uint64_t index = first_ + j;
-        if (reader_.OpenPiece(index, sealed, plain_ + plainBytes_) != kStrongOk)
+        if (reader_.OpenPiece(index, sealed, plain_.Data() + plainBytes_) != kStrongOk)
             return;
         plainBytes_ += reader_.PiecePlainLength(index);
         sealed += reader_.PieceSealedLength(index);

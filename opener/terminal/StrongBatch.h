@@ -7,6 +7,7 @@
 #include <stdint.h>
 
 #include "cipher/strong/StrongReader.h"
+#include "terminal/SecretMemory.h"
 #include "terminal/WorkerThread.h"
 
 namespace zub {
@@ -17,7 +18,7 @@ public:
     static const uint32_t kPieces = 8;
 
     explicit StrongBatch(StrongReader& reader);
-    ~StrongBatch();  // wipes the plaintext
+    ~StrongBatch();
 
     bool Allocate();
 
@@ -36,7 +37,7 @@ public:
     uint32_t Pieces() const { return pieces_; }
     bool ReadFailed() const { return readFailed_; }
     uint32_t Opened() const { return opened_; }  // pieces that passed, from the first
-    const uint8_t* Plain() const { return plain_; }
+    const uint8_t* Plain() const { return plain_.Data(); }
     uint64_t PlainBytes() const { return plainBytes_; }
     uint64_t SealedBytes() const { return sealedBytes_; }  // of the pieces taken
 
@@ -45,8 +46,8 @@ public:
 
 private:
     StrongReader& reader_;
-    uint8_t* sealed_;  // kPieces pieces with their tags, back to back
-    uint8_t* plain_;   // kPieces * 65536 bytes
+    uint8_t* sealed_;     // kPieces pieces with their tags, back to back
+    SecretBuffer plain_;  // kPieces * 65536 bytes
     uint64_t first_;
     uint32_t pieces_;
     bool readFailed_;

@@ -4,12 +4,10 @@
 #include <string.h>
 
 #include "cipher/RedirectedBuffers.h"
-#include "terminal/SecretMemory.h"
 
 namespace zub {
 
-EncryptBatch::EncryptBatch(CipherEngine& engine)
-    : engine_(engine), plain_(nullptr), sealed_(nullptr), pieces_(0) {}
+EncryptBatch::EncryptBatch(CipherEngine& engine) : engine_(engine), sealed_(nullptr), pieces_(0) {}
 
 // Piece i lies at kChunkHeader + i * 65536: the engine frames each piece
 // where it lies, with its header in the 8 bytes before it (the end of the
@@ -18,17 +16,12 @@ const uint32_t kPadRoom = 7;
 const uint32_t kPlainBytes = kChunkHeader + EncryptBatch::kPieces * kMaxPiece + kPadRoom;
 
 EncryptBatch::~EncryptBatch() {
-    if (plain_)
-        SecureZero(plain_, kPlainBytes);
-    free(plain_);
     free(sealed_);
 }
 
 bool EncryptBatch::Allocate() {
-    plain_ = (uint8_t*)malloc(kPlainBytes);
     sealed_ = (uint8_t*)malloc(kPieces * kMaxChunk);
-    KeepInMemory(plain_, kPlainBytes);  // the plaintext never goes to swap
-    return plain_ && sealed_;
+    return plain_.Allocate(kPlainBytes) && sealed_;
 }
 
 void EncryptBatch::Fill(MFileStream& in, int& left) {
@@ -37,7 +30,7 @@ void EncryptBatch::Fill(MFileStream& in, int& left) {
     while (pieces_ < kPieces && left > 0) {
         int piece = left >= (int)kMaxPiece ? (int)kMaxPiece : left;
         try {
-            in.Read(plain_ + kChunkHeader + pieces_ * kMaxPiece, piece, 0);
+            in.Read(plain_.Data() + kChunkHeader + pieces_ * kMaxPiece, piece, 0);
         } catch (VMFileException* e) {
             readFailure_.reset(e);
             left = 0;  // nothing is read after a piece that could not be
@@ -54,7 +47,7 @@ void EncryptBatch::Run() {
     RedirectedBuffers buffers(engine_);
     uint8_t* chunk = sealed_;
     for (uint32_t i = 0; i < pieces_; ++i) {
-        buffers.Point(plain_ + i * kMaxPiece, chunk);
+        buffers.Point(plain_.Data() + i * kMaxPiece, chunk);
         framed_[i] = (int)engine_.EncryptChunk((uint32_t)lengths_[i]);
         chunk += framed_[i];
     }

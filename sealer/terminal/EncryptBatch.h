@@ -10,6 +10,7 @@
 #include "cipher/CipherEngine.h"
 #include "support/MFileStream.h"
 #include "support/VMException.h"
+#include "terminal/SecretMemory.h"
 #include "terminal/WorkerThread.h"
 
 namespace zub {
@@ -21,7 +22,7 @@ public:
     static const uint32_t kPieces = 8;
 
     explicit EncryptBatch(CipherEngine& engine);
-    ~EncryptBatch();  // wipes the plaintext
+    ~EncryptBatch();
 
     bool Allocate();
 
@@ -46,8 +47,8 @@ public:
 
 private:
     CipherEngine& engine_;
-    uint8_t* plain_;   // room for a header, kPieces * 65536 bytes, room for pad bytes
-    uint8_t* sealed_;  // kPieces * 65544 bytes
+    SecretBuffer plain_;  // room for a header, kPieces * 65536 bytes, room for pad bytes
+    uint8_t* sealed_;     // kPieces * 65544 bytes
     int lengths_[kPieces];
     int framed_[kPieces];
     uint32_t pieces_;

@@ -31,7 +31,7 @@ TEST(StrongCrypto, Pbkdf2KnownAnswer) {
 }
 
 // AES-256-GCM with the all-zero key and nonce (test cases 13 and 14 of the
-// GCM specification): the empty message, and one block of zeros.
+// test vectors published with GCM): the empty message, and one block of zeros.
 TEST(StrongCrypto, GcmKnownAnswers) {
     const uint8_t key[kGcmKeySize] = {}, nonce[kGcmNonceSize] = {};
     GcmCipher cipher;

@@ -38,20 +38,8 @@ TEST_F(WindowsRelease, UnpackedSealerSealsAFileThatOpensAgain) {
     EXPECT_TRUE(sealed.stub == ReadFileBytes(ZUB_STUB_PATH))
         << "the sealed file begins with this build's stub";
 
-    LaunchOptions options;
-    options.log = WorkPath("stub.log");
-    WineProcess stub(WorkPath(u8"見積書.EXE"), options);
-    ASSERT_TRUE(driver->Find(u8"暗号解除"));
-    driver->SetText(1000, kPhrase);
-    driver->SetText(1001, WinPath(u8"復元.txt"));
-    driver->Press(1);
-    MessageBoxSeen saved = driver->MessageBox();
-    ASSERT_TRUE(saved.found);
-    Snap("saved");
-    EXPECT_NE(std::string::npos, saved.text.find(u8"復元.txt")) << saved.text;
-    driver->Press(1);
-    ASSERT_TRUE(stub.WaitExit(std::chrono::seconds(30)).has_value());
-    EXPECT_TRUE(ReadWork(u8"復元.txt") == content);
+    std::optional<Bytes> restored = OpenInStub(u8"見積書.EXE", kPhrase, u8"復元.txt");
+    EXPECT_TRUE(restored && *restored == content);
 }
 
 }  // namespace

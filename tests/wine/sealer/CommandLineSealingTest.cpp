@@ -48,20 +48,8 @@ TEST_F(CommandLineSealing, SealedFileOpensUnderWine) {
     StartSealer({u8"報告書.txt", phrase, "EXEC=OFF"});
     ExpectSealerEnds();
 
-    LaunchOptions options;
-    options.log = WorkPath("stub.log");
-    WineProcess stub(WorkPath(u8"報告書.EXE"), options);
-    ASSERT_TRUE(driver->Find(u8"暗号解除"));
-    driver->SetText(1000, phrase);
-    driver->SetText(1001, WinPath(u8"復元.txt"));
-    driver->Press(1);
-    MessageBoxSeen saved = driver->MessageBox();
-    ASSERT_TRUE(saved.found);
-    Snap("opened");
-    driver->Press(1);
-    ASSERT_TRUE(stub.WaitExit(std::chrono::seconds(30)).has_value());
-
-    EXPECT_TRUE(ReadWork(u8"復元.txt") == content);
+    std::optional<Bytes> restored = OpenInStub(u8"報告書.EXE", phrase, u8"復元.txt");
+    EXPECT_TRUE(restored && *restored == content);
     struct stat status;
     ASSERT_EQ(0, stat(WorkPath(u8"復元.txt").c_str(), &status));
     EXPECT_EQ(kInputTime, (long long)status.st_mtime);

@@ -93,6 +93,29 @@ void SealerScenario::StartSealer(const std::vector<std::string>& arguments, cons
     sealer = std::make_unique<WineProcess>(ZUB_SEALER_PATH, options);
 }
 
+std::optional<Bytes> SealerScenario::OpenInStub(const std::string& sealed, const std::string& phrase,
+                                                const std::string& saveAs) {
+    LaunchOptions options;
+    options.log = WorkPath("stub.log");
+    WineProcess stub(WorkPath(sealed), options);
+    if (!driver->Find(u8"暗号解除")) {
+        ADD_FAILURE() << "no decryption dialog";
+        return std::nullopt;
+    }
+    driver->SetText(1000, phrase);
+    driver->SetText(1001, WinPath(saveAs));
+    driver->Press(1);
+    MessageBoxSeen saved = driver->MessageBox();
+    Snap("saved");
+    if (!saved.found || saved.text.find(saveAs) == std::string::npos) {
+        ADD_FAILURE() << "the stub said: " << saved.text;
+        return std::nullopt;
+    }
+    driver->Press(1);
+    EXPECT_TRUE(stub.WaitExit(std::chrono::seconds(30)).has_value());
+    return ReadWork(saveAs);
+}
+
 void SealerScenario::ExpectSealerEnds() {
     Require(sealer != nullptr, "no sealer was started");
     std::optional<int> status = sealer->WaitExit(std::chrono::seconds(30));

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,11 @@ protected:
     void Answer(int button);
     // No message box appears within the time.
     void ExpectNoBox(int milliseconds);
+
+    // Runs a sealed file in the session and restores it as `saveAs` with the
+    // phrase; its content, or nothing when the stub did not say it saved.
+    std::optional<Bytes> OpenInStub(const std::string& sealed, const std::string& phrase,
+                                    const std::string& saveAs);
 
     BoxIcon CurrentBoxIcon();
     void Snap(const std::string& state);

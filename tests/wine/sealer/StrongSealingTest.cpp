@@ -22,29 +22,6 @@ protected:
     void Click(int id) { ASSERT_EQ("ok", driver->Ask("click " + std::to_string(id))); }
     std::string Checked(int id) { return driver->Ask("checked " + std::to_string(id)); }
 
-    // Runs a sealed file in the session and restores it as `saveAs` with the
-    // phrase; its content, or nothing when the stub did not say it saved.
-    std::optional<Bytes> OpenInStub(const std::string& sealed, const std::string& phrase,
-                                    const std::string& saveAs) {
-        LaunchOptions options;
-        options.log = WorkPath("stub.log");
-        WineProcess stub(WorkPath(sealed), options);
-        if (!driver->Find(u8"暗号解除")) {
-            ADD_FAILURE() << "no decryption dialog";
-            return std::nullopt;
-        }
-        driver->SetText(1000, phrase);
-        driver->SetText(1001, WinPath(saveAs));
-        driver->Press(1);
-        MessageBoxSeen saved = driver->MessageBox();
-        if (!saved.found || saved.text.find(saveAs) == std::string::npos) {
-            ADD_FAILURE() << "the stub said: " << saved.text;
-            return std::nullopt;
-        }
-        driver->Press(1);
-        EXPECT_TRUE(stub.WaitExit(std::chrono::seconds(30)).has_value());
-        return ReadWork(saveAs);
-    }
     std::string TabNext(int id) { return driver->Ask("tabnext " + std::to_string(id)); }
 
     // The independent reader of the format (Python, written from the format's

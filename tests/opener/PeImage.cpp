@@ -137,14 +137,41 @@ bool ReadPeImage(const std::vector<uint8_t>& file, PeImage& image, std::string& 
         return (size_t)-1;
     };
 
-    if (importRva) {
-        for (size_t d = offsetOf(importRva); r.Has(d, 20) && r.U32(d + 12) != 0; d += 20) {
-            size_t nameAt = offsetOf(r.U32(d + 12));
-            std::string name;
-            while (r.Has(nameAt, 1) && file[nameAt])
-                name += (char)file[nameAt++];
-            image.importedDlls.push_back(Lower(name));
+    auto textAt = [&](uint32_t rva) {
+        std::string text;
+        for (size_t at = offsetOf(rva); r.Has(at, 1) && file[at]; ++at)
+            text += (char)file[at];
+        return text;
+    };
+    // A table of 32-bit thunks, ended by 0: an ordinal when the top bit is
+    // set, else the address of a 16-bit hint and the name.
+    auto functionsAt = [&](uint32_t rva) {
+        std::vector<std::string> functions;
+        for (size_t at = offsetOf(rva); r.Has(at, 4) && r.U32(at) != 0; at += 4) {
+            uint32_t thunk = r.U32(at);
+            functions.push_back(thunk & 0x80000000u ? "#" + std::to_string(thunk & 0xFFFF)
+                                                    : textAt(thunk + 2));
         }
+        return functions;
+    };
+
+    if (importRva) {
+        // Descriptors of 20 bytes: names table, time, chain, DLL name, bound
+        // table; the names table may be missing, the bound one holds the same
+        // thunks until the loader binds them.
+        for (size_t d = offsetOf(importRva); r.Has(d, 20) && r.U32(d + 12) != 0; d += 20) {
+            std::string dll = Lower(textAt(r.U32(d + 12)));
+            image.importedDlls.push_back(dll);
+            uint32_t names = r.U32(d) ? r.U32(d) : r.U32(d + 16);
+            image.imports.push_back({dll, functionsAt(names), false});
+        }
+    }
+    uint32_t delayRva = r.U32(directories + 13 * 8);
+    if (delayRva) {
+        // Descriptors of 32 bytes: attributes, DLL name, module handle,
+        // address table, names table, ...; addresses are RVAs.
+        for (size_t d = offsetOf(delayRva); r.Has(d, 32) && r.U32(d + 4) != 0; d += 32)
+            image.imports.push_back({Lower(textAt(r.U32(d + 4))), functionsAt(r.U32(d + 16)), true});
     }
 
     if (resourceRva) {

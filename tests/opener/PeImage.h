@@ -1,6 +1,6 @@
 // Just enough of the PE format to check a built Windows program from a
-// native test: its header, imported DLLs and resources, and the dialog
-// templates among them.
+// native test: its header, imports (DLLs and functions) and resources, and
+// the dialog templates among them.
 #pragma once
 
 #include <stdint.h>
@@ -38,10 +38,18 @@ struct DialogTemplate {
     std::vector<DialogItem> items;
 };
 
+// One DLL the loader maps for the program, and what the program takes from it.
+struct PeImport {
+    std::string dll;                     // lower case
+    std::vector<std::string> functions;  // by name, or "#N" for ordinal N
+    bool delayed = false;                // from the delay-load table, mapped at first call
+};
+
 struct PeImage {
     uint16_t machine = 0;
     uint16_t subsystem = 0;
-    std::vector<std::string> importedDlls;  // lower case
+    std::vector<std::string> importedDlls;  // lower case; the import table's only
+    std::vector<PeImport> imports;          // the import table, then the delay-load table
     std::vector<PeResource> resources;
 };
 

@@ -10,7 +10,7 @@ declare -A groups=(
   [wine]="wine wine32:i386 wine64 xvfb fonts-ipafont-gothic locales x11-utils imagemagick"
   [fuzz]="clang libclang-rt-14-dev"
   [bench]="p7zip-full openssl time age"
-  [package]="lintian bash-completion zip unzip"
+  [package]="lintian bash-completion zip unzip osslsigncode openssl"
 )
 
 missing=()

@@ -3,6 +3,10 @@
 # Debian package and zub-VERSION-windows.zip (scripts/windows-zip.sh), and
 # SHA256SUMS over the two, all in OUTDIR. Refuses uncommitted changes, and a
 # stub that is not the one the list of released stubs gives this version.
+# With ZUB_SIGN_CERT and ZUB_SIGN_KEY naming a PEM certificate and its key,
+# the zubseal.exe of the zip is signed with Authenticode
+# (scripts/sign-sealer.sh); the Debian package keeps the unsigned programs,
+# which anybody can build again byte for byte.
 #   scripts/release.sh OUTDIR
 set -euo pipefail
 out=$(realpath -m "${1:?usage: scripts/release.sh OUTDIR}")
@@ -13,6 +17,8 @@ if [[ -n $(git status --porcelain --untracked-files=no) ]]; then
   exit 1
 fi
 scripts/deps.sh native win package
+# A signing request that cannot be met stops the release before the build.
+scripts/sign-sealer.sh --check
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

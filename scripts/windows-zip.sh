@@ -3,7 +3,9 @@
 # a read-me in Japanese and one in English, the licence, and SHA256SUMS over
 # those. Texts as Windows editors take them (UTF-8 with a byte-order mark,
 # CRLF); every member with the same time and in the same order, so that the
-# same programs give the same zip.
+# same programs give the same zip. With ZUB_SIGN_CERT and ZUB_SIGN_KEY,
+# zubseal.exe is signed first (scripts/sign-sealer.sh), and the sums cover
+# the signed program.
 #   scripts/windows-zip.sh <folder of the built Windows programs> <version> <output folder>
 # The members' time is SOURCE_DATE_EPOCH, or else the last commit's.
 set -euo pipefail
@@ -17,6 +19,7 @@ windows_text() {  # source, destination
   { printf '\xef\xbb\xbf'; sed -e "s/@VERSION@/$version/g" -e 's/$/\r/' "$1"; } >"$2"
 }
 cp "$win/zubseal.exe" "$stage/zubseal.exe"
+"$repo/scripts/sign-sealer.sh" "$stage/zubseal.exe"
 windows_text "$repo/packaging/windows/README-ja.txt" "$stage/README-ja.txt"
 windows_text "$repo/packaging/windows/README-en.txt" "$stage/README-en.txt"
 sed 's/$/\r/' "$repo/LICENSE" >"$stage/LICENSE.txt"

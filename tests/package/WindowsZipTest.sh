@@ -18,6 +18,9 @@ fail() {
   failures=$((failures + 1))
 }
 
+# As it comes without a certificate: zubseal.exe unsigned, as built
+# (SignedReleaseTest.sh has the signed one).
+unset ZUB_SIGN_CERT ZUB_SIGN_KEY
 zip=$("$here/../../scripts/windows-zip.sh" "$win" "$version" "$tmp/first")
 [[ $(basename "$zip") == "zub-$version-windows.zip" ]] || fail "the zip is called $(basename "$zip")"
 # Another builder: another time zone and umask.

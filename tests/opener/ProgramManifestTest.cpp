@@ -80,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(BothPrograms, ProgramManifest, ::testing::Values(kSeale
                          [](const auto& info) { return std::string(info.param.name).substr(0, 7); });
 
 // The supportedOS ids of the versions from Vista to Windows 10 (which stands
-// for 11 too), from Microsoft's page "Application manifests".
+// for 11 too), from Microsoft's page "Targeting your application for
+// Windows".
 TEST(SealerManifest, NamesEveryWindowsFromVistaToTen) {
     std::set<std::string> ids;
     for (const XmlElement& os :

@@ -7,7 +7,8 @@
 # file), so only the sealer is.
 #   scripts/sign-sealer.sh --check     checks the two variables, signs nothing
 #   scripts/sign-sealer.sh PROGRAM     signs PROGRAM in place, if asked to
-# A key with a passphrase asks for it on the terminal.
+# A key protected by a passphrase is checked against the certificate only
+# when it signs: osslsigncode asks for the passphrase then, once.
 set -euo pipefail
 
 fail() {
@@ -29,6 +30,7 @@ signing_requested() {
   command -v openssl >/dev/null || fail "openssl is missing: run scripts/deps.sh package"
   local cert_key signing_key
   cert_key=$(openssl x509 -in "$cert" -noout -pubkey 2>/dev/null) || fail "$cert is not a PEM certificate"
+  grep -q 'ENCRYPTED' "$key" && return 0
   signing_key=$(openssl pkey -in "$key" -pubout 2>/dev/null) || fail "$key is not a PEM private key"
   [[ $cert_key == "$signing_key" ]] || fail "$key is not the key of the certificate in $cert"
   return 0

@@ -308,8 +308,8 @@ wine_comparison() {
   "$root/scripts/wine-session.sh" start "$session" >>"$work/log" 2>&1
   local -a environment
   mapfile -t environment <"$session/session.env"
-  winrun() {  # zubseal.exe arguments...; the sealed file lands beside the input
-    env "${environment[@]}" wine "$win/zubseal.exe" "$@" >>"$work/log" 2>&1 </dev/null
+  winrun() {  # zubseal.exe arguments...; the sealed file, classic, lands beside the input
+    env "${environment[@]}" wine "$win/zubseal.exe" "$@" STRONG=OFF >>"$work/log" 2>&1 </dev/null
   }
   windows_path() { echo "Z:${1//\//\\}"; }
 

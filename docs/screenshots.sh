@@ -195,8 +195,7 @@ ask "find 15000 暗号化 - zub"
 ask "settext 1000 $phrase"
 ask "settext 1001 $(in_docs 資料集.dat)"
 ask "settext 1004 いつもの合言葉（全部ひらがな、ハイフン区切り）"
-ask "click 1010"  # 強力な暗号化 (AES-256): the run below seals in the strong format
-ask "checked 1010"
+ask "checked 1010"  # 強力な暗号化 (AES-256), on from the start: the run below seals in the strong format
 snap encrypt-dialog
 ask "syscommand 16"
 ask "find 15000 zubのﾊﾞｰｼﾞｮﾝ情報"

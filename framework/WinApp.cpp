@@ -1,6 +1,7 @@
 #include "framework/WinApp.h"
 
 #include "framework/FrameworkStrings.h"
+#include "framework/ReadMe.h"
 
 namespace zub {
 
@@ -10,7 +11,12 @@ CWinApp* AfxGetApp() {
     return theApplication;
 }
 
-CWinApp::CWinApp(const char* appName) : m_pszAppName(appName), m_lpCmdLine("") {
+CWinApp::CWinApp(const char* appName)
+    : m_pszAppName(appName),
+      m_lpCmdLine(""),
+      m_pszReadMeJapanese(0),
+      m_pszReadMeEnglish(0),
+      m_nReadMeMissingText(0) {
     theApplication = this;
 }
 
@@ -52,7 +58,15 @@ bool CWinApp::OnCmdMsg(UINT id) {
 }
 
 void CWinApp::OnHelp() {
-    AfxMessageBox(AFX_IDS_NO_HELP_FILE, kMbOk | kMbIconInformation);
+    if (!m_pszReadMeJapanese || !m_pszReadMeEnglish) {
+        AfxMessageBox(AFX_IDS_NO_HELP_FILE, kMbOk | kMbIconInformation);
+        return;
+    }
+    MString path, text;
+    if (AfxOpenReadMe(m_pszReadMeJapanese, m_pszReadMeEnglish, path) == kReadMeMissing) {
+        AfxFormatString1(text, m_nReadMeMissingText, path.GetText());
+        AfxMessageBox(text.GetText(), kMbIconExclamation);
+    }
 }
 
 }  // namespace zub

@@ -34,12 +34,19 @@ public:
     bool OnCmdMsg(UINT id);
     bool HasCommandHandler(UINT id) const;
 
-    // The standard help handler: this program ships no help file, so it says
-    // so instead of opening one.
+    // The standard help handler: opens the program's read-me (below) with
+    // the system's viewer. A program without read-mes says it has no help;
+    // when the read-me is missing, m_nReadMeMissingText (with "%1" for the
+    // path looked for) says where the read-mes are.
     void OnHelp();
 
     const char* m_pszAppName;  // set by the platform's start-up when null
     const char* m_lpCmdLine;   // command line without the program's own name
+    // The read-mes beside the program: one for a Japanese user interface,
+    // one for any other. Null: none.
+    const char* m_pszReadMeJapanese;
+    const char* m_pszReadMeEnglish;
+    UINT m_nReadMeMissingText;
 
 protected:
     // The application's command table, ended by an entry with id 0.

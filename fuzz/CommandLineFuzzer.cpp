@@ -22,13 +22,17 @@ namespace {
 }
 
 void CheckOption(const char* token) {
-    uint16_t flags = kRunAfterDecrypt | kAskBeforeRun;
+    const uint16_t before = kRunAfterDecrypt | kAskBeforeRun;
+    uint16_t flags = before;
     const char* hint = nullptr;
-    ApplyOption(token, flags, &hint);
+    bool strong = true;
+    OptionCheck check = ApplyOption(token, flags, &hint, &strong);
     if (flags & ~(kRunAfterDecrypt | kAskBeforeRun))
         Broken("an option set a flag that does not exist");
     if (hint && (hint < token || hint > token + strlen(token)))
         Broken("the hint lies outside its token");
+    if (check != kOptionApplied && (flags != before || hint || !strong))
+        Broken("a refused option changed something");
 }
 
 }  // namespace

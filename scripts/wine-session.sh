@@ -50,8 +50,9 @@ start_display() {
 }
 
 # Registry: Wine's own frames and captions (no window manager runs), the
-# Japanese dialog fonts mapped to IPA Gothic, and a document type whose
-# handler is the tests' marker program. regedit takes UTF-16 files.
+# Japanese dialog fonts mapped to IPA Gothic, and document types whose
+# handler is the tests' marker program: ".zubdoc", and ".txt" for the
+# sealer's read-mes. regedit takes UTF-16 files.
 write_registry() {
   local win_handler=""
   if [[ -n $handler ]]; then
@@ -71,6 +72,7 @@ write_registry() {
     printf '\r\n'
     if [[ -n $win_handler ]]; then
       printf '[HKEY_CLASSES_ROOT\\.zubdoc]\r\n@="ZubTest.Document"\r\n\r\n'
+      printf '[HKEY_CLASSES_ROOT\\.txt]\r\n@="ZubTest.Document"\r\n\r\n'
       printf '[HKEY_CLASSES_ROOT\\ZubTest.Document\\shell\\open\\command]\r\n'
       printf '@="\\"%s\\" \\"%%1\\""\r\n\r\n' "$win_handler"
     fi

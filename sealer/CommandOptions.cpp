@@ -21,13 +21,8 @@ bool StartsWith(const char* text, const char* keyword) {
     return true;
 }
 
-// Only the first two bytes count, so "ONCE" is on as well.
-bool IsOn(const char* value) {
-    return StartsWith(value, "ON");
-}
-
-void SetBit(uint16_t& flags, uint16_t bit, bool on) {
-    flags = on ? (uint16_t)(flags | bit) : (uint16_t)(flags & ~bit);
+bool EqualsIgnoringCase(const char* text, const char* word) {
+    return StartsWith(text, word) && text[strlen(word)] == 0;
 }
 
 // Moves text past keyword when it starts with it.
@@ -38,20 +33,42 @@ bool TakeKeyword(const char*& text, const char* keyword) {
     return true;
 }
 
+// False for anything but ON or OFF.
+bool ReadSwitch(const char* value, bool& on) {
+    on = EqualsIgnoringCase(value, "ON");
+    return on || EqualsIgnoringCase(value, "OFF");
+}
+
+void SetBit(uint16_t& flags, uint16_t bit, bool on) {
+    flags = on ? (uint16_t)(flags | bit) : (uint16_t)(flags & ~bit);
+}
+
 }  // namespace
 
-void ApplyOption(const char* token, uint16_t& flags, const char** hint, bool* strong) {
+OptionCheck ApplyOption(const char* token, uint16_t& flags, const char** hint, bool* strong) {
     const char* text = token;
     if (*text == '/' || *text == '-')
         ++text;
-    if (TakeKeyword(text, "EXEC="))
-        SetBit(flags, kRunAfterDecrypt, IsOn(text));
-    if (TakeKeyword(text, "EXECMSG="))
-        SetBit(flags, kAskBeforeRun, IsOn(text));
-    if (TakeKeyword(text, "HINT="))
+    if (TakeKeyword(text, "HINT=")) {
         *hint = text;
-    if (strong && TakeKeyword(text, "STRONG="))
-        *strong = IsOn(text);
+        return kOptionApplied;
+    }
+    // "EXEC=" is no prefix of "EXECMSG=": the order does not matter.
+    uint16_t bit = 0;
+    if (TakeKeyword(text, "EXEC="))
+        bit = kRunAfterDecrypt;
+    else if (TakeKeyword(text, "EXECMSG="))
+        bit = kAskBeforeRun;
+    else if (!strong || !TakeKeyword(text, "STRONG="))
+        return kOptionUnknown;
+    bool on = false;
+    if (!ReadSwitch(text, on))
+        return kOptionBadValue;
+    if (bit)
+        SetBit(flags, bit, on);
+    else
+        *strong = on;
+    return kOptionApplied;
 }
 
 }  // namespace zub

@@ -5,16 +5,21 @@
 
 namespace zub {
 
-// Applies one option token to the trailer's flags: "EXEC=" sets or clears
-// RunAfterDecrypt, "EXECMSG=" AskBeforeRun, each set by a value beginning
-// with "ON". One leading "/" or "-" is skipped; keywords and "ON" compare
-// without regard to case. The keyword tests run one after the other, each on
-// the text left after the keyword matched before it. When "HINT=" matched,
-// *hint points at its value inside token (otherwise it is left alone).
-// "STRONG=" comes last, by the same rules, and sets or clears *strong; a
-// front end that passes no strong (the native sealer, which has an option
-// of its own) does not know the keyword. Text matching no keyword changes
-// nothing.
-void ApplyOption(const char* token, uint16_t& flags, const char** hint, bool* strong = nullptr);
+enum OptionCheck {
+    kOptionApplied,   // a known keyword with a value it takes
+    kOptionUnknown,   // no known keyword
+    kOptionBadValue,  // a keyword that takes ON or OFF with any other value
+};
+
+// Applies one option token. The keywords are "EXEC=" (RunAfterDecrypt in
+// flags), "EXECMSG=" (AskBeforeRun), "STRONG=" (*strong) and "HINT=", with
+// one optional leading "/" or "-", in any letter case. The first three take
+// exactly ON or OFF, in any case: a value that is almost right (ONCE, YES,
+// 1, HINT=abc) would seal a file that does something else than asked, so
+// it is refused. When "HINT=" matched, *hint points at its value inside
+// token, whatever it is. A front end that passes no strong (the native
+// sealer, which has an option of its own) does not know "STRONG=". A token
+// that is not applied changes nothing.
+OptionCheck ApplyOption(const char* token, uint16_t& flags, const char** hint, bool* strong = nullptr);
 
 }  // namespace zub

@@ -6,9 +6,9 @@
 
 namespace zub {
 
-// Shows the dialog with values as its initial content (the file field,
-// m_nAction -1, m_bHintPrefix on) and leaves what the user confirmed in
-// values. Returns kIdOk, or kIdCancel when the user gave up.
+// Shows the dialog with values as its initial content (the file field, the
+// after-decryption choice m_nAction, the format, m_bHintPrefix on) and
+// leaves what the user confirmed in values. Returns kIdOk, or kIdCancel when the user gave up.
 int ShowEncryptDialog(EncryptDlgValues& values);
 
 }  // namespace zub

@@ -70,4 +70,10 @@ uint16_t FlagsForAction(int index, uint16_t flags) {
     }
 }
 
+int ActionForFlags(uint16_t flags) {
+    if (!(flags & kRunAfterDecrypt))
+        return 0;
+    return (flags & kAskBeforeRun) ? 1 : 2;
+}
+
 }  // namespace zub

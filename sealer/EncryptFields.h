@@ -58,5 +58,8 @@ FieldCheck CheckEncryptFields(const EncryptDlgValues& values, ReadAccessProbe pr
 // The trailer's flags after the after-decryption choice at index: 0 nothing,
 // 1 run after asking, 2 run at once; any other index leaves flags unchanged.
 uint16_t FlagsForAction(int index, uint16_t flags);
+// The choice that stands for flags: 0 without RunAfterDecrypt (asking alone
+// does nothing), 1 with both bits, 2 with RunAfterDecrypt alone.
+int ActionForFlags(uint16_t flags);
 
 }  // namespace zub

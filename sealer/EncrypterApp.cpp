@@ -20,10 +20,15 @@ namespace zub {
 
 CEncrypterApp::CEncrypterApp(CipherEngine& engine)
     : m_nRunResult(0),
-      m_bStrong(false),
+      m_bStrong(true),
       m_nIterations(kStrongDefaultIterations),
       m_engine(engine),
-      m_bPhraseFromCommandLine(false) {}
+      m_bPhraseFromCommandLine(false) {
+    // As the Windows zip lays them out beside zubseal.exe.
+    m_pszReadMeJapanese = "README-ja.txt";
+    m_pszReadMeEnglish = "README-en.txt";
+    m_nReadMeMissingText = IDS_README_MISSING;
+}
 
 CEncrypterApp::~CEncrypterApp() {
     for (int i = 0; i < m_args.GetCount(); ++i)
@@ -49,13 +54,13 @@ BOOL CEncrypterApp::InitInstance() {
     KeepSecretsInMemory(m_engine);
     if (m_args.GetCount() == 0)
         SplitCommandLine(m_args, m_lpCmdLine);
-    bool optionRefused = false;
-    for (int i = 0; i < m_args.GetCount(); ++i)
-        optionRefused |= !ReadToken(i);
-    // An option that could not be read would leave the file sealed without
-    // what the user asked for: nothing is sealed, and no dialog asks.
-    if (optionRefused)
-        return FALSE;
+    // A token that could not be read would leave the file sealed without
+    // what the user asked for, or with a phrase the user did not mean: after
+    // the first one's message nothing is sealed, and no dialog asks.
+    for (int i = 0; i < m_args.GetCount(); ++i) {
+        if (!ReadToken(i))
+            return FALSE;
+    }
     RefuseShortStrongPhrase();
     if (DecideRunMode(m_engine.password) == kRunFromCommandLine)
         m_nRunResult = RunEncryption(FALSE);
@@ -64,8 +69,16 @@ BOOL CEncrypterApp::InitInstance() {
     return FALSE;
 }
 
-// A refused token never stops the others from being read. False for an
-// option token that was too long to be read or whose hint was refused.
+int CEncrypterApp::ExitInstance() {
+    return m_nRunResult == 1 ? 0 : 1;
+}
+
+// False, after its message, for a token that ends the program: an option
+// too long to be read, a hint that cannot be stored, and anything that is
+// neither the file, the phrase nor a known keyword with a value it takes.
+// A file or phrase that is refused leaves the dialog to ask instead. A
+// keyword in the phrase's place is read as a keyword, never as the phrase:
+// the dialog then asks for the phrase.
 bool CEncrypterApp::ReadToken(int index) {
     MString& token = m_args.GetAt(index);
     if (m_args.GetValueAt(index) == kTokenTooLong) {
@@ -75,12 +88,24 @@ bool CEncrypterApp::ReadToken(int index) {
     if (index == 0) {
         if (!SetInputFile(token.GetText()))
             ReportFileNotFound(token.GetText());
-    } else if (index == 1) {
-        m_bPhraseFromCommandLine = AcceptPassword(token);
-    } else {
-        return ApplyOptionToken(token.GetText());
+        return true;
     }
-    return true;
+    const char* hint = 0;
+    switch (ApplyOption(token.GetText(), m_engine.trailer.flags, &hint,
+                        StrongKeywordRead() ? &m_bStrong : nullptr)) {
+        case kOptionApplied:
+            return !hint || StoreHint(hint, true);
+        case kOptionUnknown:
+            if (index == 1) {
+                m_bPhraseFromCommandLine = AcceptPassword(token);
+                return true;
+            }
+            break;
+        case kOptionBadValue:
+            break;
+    }
+    ShowMessageWith(IDS_ARGUMENT_NOT_RECOGNIZED, kMbIconExclamation, token.GetText());
+    return false;
 }
 
 bool CEncrypterApp::AcceptPassword(const MString& token) {
@@ -127,12 +152,6 @@ bool CEncrypterApp::SetStoredPassword(const char* phrase) {
     return made;
 }
 
-bool CEncrypterApp::ApplyOptionToken(const char* token) {
-    const char* hint = 0;
-    ApplyOption(token, m_engine.trailer.flags, &hint, StrongKeywordRead() ? &m_bStrong : nullptr);
-    return !hint || StoreHint(hint, true);
-}
-
 // False, after its message, when the hint cannot be stored as given: it is
 // never stored cut short or without what could not be kept.
 bool CEncrypterApp::StoreHint(const char* hint, bool withPrefix) {
@@ -170,7 +189,9 @@ BOOL CEncrypterApp::RunDialog() {
     EncryptDlgValues values;
     values.m_strFile.Assign(m_strDir.GetText());
     values.m_strFile.Append(m_strName.GetText());
-    values.m_bStrong = m_bStrong;  // as the command line chose
+    // As the command line chose, or the defaults.
+    values.m_bStrong = m_bStrong;
+    values.m_nAction = ActionForFlags(m_engine.trailer.flags);
     if (ShowEncryptDialog(values) != kIdOk)
         return FALSE;
     m_bStrong = values.m_bStrong != FALSE;

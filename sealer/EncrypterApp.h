@@ -21,6 +21,9 @@ public:
     ~CEncrypterApp() override;
 
     BOOL InitInstance() override;
+    // The process's exit status: 0 when a sealed file was written, 1
+    // otherwise (a refused token, a cancelled dialog, a failed run).
+    int ExitInstance() override;
 
     // Resolves path and keeps its directory (with its trailing separator) and
     // its name as stored on disk; on failure both stay as they were.
@@ -46,10 +49,10 @@ public:
     // Where the sealed file goes in place of the name derived from the
     // input (the native --out); empty: derived. After the run: the path used.
     MString m_strOutput;
-    // 1 once a sealed file was written; the native front end's exit status.
+    // 1 once a sealed file was written; the exit status is told from it.
     int m_nRunResult;
-    // Seal in the strong format instead of the classic one, its key derived
-    // with this many iterations.
+    // Seal in the strong format (the default) instead of the classic one,
+    // its key derived with this many iterations.
     bool m_bStrong;
     uint32_t m_nIterations;
 
@@ -61,7 +64,6 @@ private:
     // True when the token became the engine's phrase.
     bool AcceptPassword(const MString& token);
     bool SetStoredPassword(const char* phrase);
-    bool ApplyOptionToken(const char* token);
     void RefuseShortStrongPhrase();
     // Prefixes the hint line (string 114) when asked and stores the block.
     bool StoreHint(const char* hint, bool withPrefix);

@@ -26,7 +26,15 @@
     X(IDS_FILE_TOO_LARGE, 152,                                                                             \
       "ファイル\n%s\nは大きすぎるため暗号化できません。\n2GB未満のファイルを指定してください。")           \
     X(IDS_STRONG_UNAVAILABLE, 153, "強力な暗号化 (AES-256) には Windows 7 以降が必要です。")               \
-    X(IDS_STRONG_FAILED, 154, "暗号化に失敗しました。")
+    X(IDS_STRONG_FAILED, 154, "暗号化に失敗しました。")                                                    \
+    /* English: "The command-line argument [%1] is not recognized." */                                     \
+    X(IDS_ARGUMENT_NOT_RECOGNIZED, 155, "コマンドラインの引数 [%1] は使えません。")                        \
+    /* English: "The read-me\n%1\nwas not found.\nREADME-ja.txt and README-en.txt come                     \
+       with zubseal.exe in its zip file: put them in the same folder as zubseal.exe." */                   \
+    X(IDS_README_MISSING, 156,                                                                             \
+      "説明書\n%1\nが見つかりません。\n"                                                       \
+      "説明書の README-ja.txt と README-en.txt は zubseal.exe と同じ zip ファイルに"         \
+      "入っています。zubseal.exe と同じフォルダーに置いてください。")
 
 // The items of the after-decryption choice, in the order of their index.
 #define ZUB_ACTION_STRINGS(X)                                                     \

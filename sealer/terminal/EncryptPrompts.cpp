@@ -137,7 +137,8 @@ private:
         }
     }
 
-    // The combo box's three items, by number; the second is preselected.
+    // The combo box's three items, by number; the preselected one is the
+    // answer to an empty line.
     bool AskAction() {
         std::string prompt = std::string(_("After a successful decryption:")) + "\n";
         for (UINT id = IDS_ACTION_MESSAGE_ONLY; id <= IDS_ACTION_RUN_AT_ONCE; ++id) {
@@ -182,7 +183,6 @@ int ShowEncryptDialog(EncryptDlgValues& values) {
             "no terminal to ask for the password phrase on: give it after the file or with --password-file"));
         return kIdCancel;
     }
-    values.m_nAction = 1;  // preselected, as the dialog starts
     values.m_bHintPrefix = TRUE;
     EncryptPrompts prompts(values);
     return prompts.Run() ? kIdOk : kIdCancel;

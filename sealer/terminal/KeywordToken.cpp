@@ -1,38 +1,24 @@
 #include "sealer/terminal/KeywordToken.h"
 
-#include <strings.h>
+#include <stdint.h>
+
+#include "sealer/CommandOptions.h"
 
 namespace zub {
 
-namespace {
-
-// The text after the keyword and its "=", or null when token is not it.
-const char* ValueOf(const char* token, const char* keyword) {
-    if (*token == '/' || *token == '-')
-        ++token;
-    size_t n = 0;
-    while (keyword[n])
-        ++n;
-    if (strncasecmp(token, keyword, n) != 0)
-        return nullptr;
-    return token + n;
-}
-
-bool IsOnOrOff(const char* value) {
-    return strcasecmp(value, "ON") == 0 || strcasecmp(value, "OFF") == 0;
-}
-
-}  // namespace
-
+// The shared rule of both sealers, without "STRONG=": here the format has
+// options of its own.
 KeywordCheck CheckKeywordToken(const char* token) {
-    // "EXECMSG=" first: "EXEC=" is no prefix of it, but the order keeps the
-    // longer keyword from ever being read as the shorter one.
-    if (const char* value = ValueOf(token, "EXECMSG="))
-        return IsOnOrOff(value) ? kKeywordValid : kKeywordBadValue;
-    if (const char* value = ValueOf(token, "EXEC="))
-        return IsOnOrOff(value) ? kKeywordValid : kKeywordBadValue;
-    if (ValueOf(token, "HINT="))
-        return kKeywordValid;
+    uint16_t flags = 0;
+    const char* hint = nullptr;
+    switch (ApplyOption(token, flags, &hint)) {
+        case kOptionApplied:
+            return kKeywordValid;
+        case kOptionBadValue:
+            return kKeywordBadValue;
+        case kOptionUnknown:
+            break;
+    }
     return kNotAKeyword;
 }
 

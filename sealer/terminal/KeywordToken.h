@@ -1,8 +1,7 @@
 // The keywords of the sealer's command line as the native sealer takes them:
 // "EXEC=", "EXECMSG=" and "HINT=", in any letter case, with an optional
-// leading "/" or "-". Unlike the Windows program it accepts only ON or OFF
-// (in any case) as values, so that a typing error never seals a file that
-// does something else than asked.
+// leading "/" or "-", and only ON or OFF (in any case) as values, as the
+// Windows program takes them.
 #pragma once
 
 namespace zub {

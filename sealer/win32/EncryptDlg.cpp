@@ -38,7 +38,6 @@ BOOL CEncryptDlg::OnInitDialog() {
     AddAboutItem();
     SendMessageA(m_hWnd, WM_SETICON, ICON_BIG, (LPARAM)m_hIcon);
     SendMessageA(m_hWnd, WM_SETICON, ICON_SMALL, (LPARAM)m_hIcon);
-    m_values.m_nAction = 1;
     UpdateData(FALSE);
     return TRUE;  // the focus goes to the first control, the phrase
 }

@@ -1,4 +1,5 @@
-// The options after the file and the phrase: flags and the hint value.
+// The options after the file and the phrase: which are taken, what they set,
+// and which are refused.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,54 +16,68 @@ const uint16_t kBoth = kRunAfterDecrypt | kAskBeforeRun;
 
 struct OptionCase {
     const char* token;
+    OptionCheck check;
     uint16_t before;
     uint16_t after;
+    bool strongBefore;
+    bool strongAfter;
     const char* hint;  // null: no hint
 };
 
 const OptionCase kOptionCases[] = {
-    // Keywords and "ON" regardless of case, one leading "/" or "-" skipped.
-    {"-exec=on", 0, kRun, nullptr},
-    {"/EXEC=OFF", kBoth, kAsk, nullptr},
-    {"Exec=On", 0, kRun, nullptr},
-    {"EXEC=", kBoth, kAsk, nullptr},
-    {"EXEC=ONCE", 0, kRun, nullptr},  // only the first two bytes count
-    {"EXEC=O", kBoth, kAsk, nullptr},
-    {"EXEC=NO", kBoth, kAsk, nullptr},
-    {"EXECMSG=", kBoth, kRun, nullptr},
-    {"execmsg=on", 0, kAsk, nullptr},
-    {"-EXECMSG=OFF", kBoth, kRun, nullptr},
-    // Only one leading "/" or "-".
-    {"//EXEC=ON", 0, 0, nullptr},
-    {"-/EXEC=ON", 0, 0, nullptr},
-    // Unknown text changes nothing.
-    {"VERBOSE", kBoth, kBoth, nullptr},
-    {"EXEC", kBoth, kBoth, nullptr},
-    {"EXECUTE=ON", 0, 0, nullptr},
-    {" EXEC=ON", 0, 0, nullptr},
-    // HINT= takes the rest of the token.
-    {"HINT=abc", kBoth, kBoth, "abc"},
-    {"hint=", kBoth, kBoth, ""},
-    {"/HINT=EXEC=ON", 0, 0, "EXEC=ON"},
-    // Each test runs on what the keyword before it left.
-    {"EXEC=HINT=abc", kBoth, kAsk, "abc"},
-    {"EXEC=EXECMSG=ON", kBoth, kBoth & ~kRun, nullptr},
-    {"EXEC=EXECMSG=OFF", kBoth, 0, nullptr},
-    {"EXEC=ONEXECMSG=ON", 0, kRun, nullptr},
-    {"EXECMSG=HINT=x y", kBoth, kRun, "x y"},
-    {"EXEC=EXECMSG=HINT=ON", kBoth, 0, "ON"},
-    // The keywords must follow in their order.
-    {"HINT=EXEC=ON", 0, 0, "EXEC=ON"},
-    {"EXECMSG=EXEC=ON", kBoth, kRun, nullptr},
+    // Keywords and values regardless of case, one leading "/" or "-" skipped.
+    {"-exec=on", kOptionApplied, 0, kRun, false, false, nullptr},
+    {"/EXEC=OFF", kOptionApplied, kBoth, kAsk, false, false, nullptr},
+    {"Exec=On", kOptionApplied, 0, kRun, false, false, nullptr},
+    {"execmsg=on", kOptionApplied, 0, kAsk, false, false, nullptr},
+    {"-EXECMSG=Off", kOptionApplied, kBoth, kRun, false, false, nullptr},
+    {"STRONG=ON", kOptionApplied, kBoth, kBoth, false, true, nullptr},
+    {"-strong=off", kOptionApplied, kBoth, kBoth, true, false, nullptr},
+    {"/Strong=On", kOptionApplied, kBoth, kBoth, false, true, nullptr},
+    // Values other than exactly ON or OFF: refused, nothing changes. Near
+    // misses a user types, and the chains the keywords once allowed.
+    {"EXEC=", kOptionBadValue, kBoth, kBoth, true, true, nullptr},
+    {"EXEC=ONCE", kOptionBadValue, 0, 0, true, true, nullptr},
+    {"EXEC=O", kOptionBadValue, kBoth, kBoth, true, true, nullptr},
+    {"EXEC=YES", kOptionBadValue, kBoth, kBoth, true, true, nullptr},
+    {"EXEC=1", kOptionBadValue, kBoth, kBoth, true, true, nullptr},
+    {"EXEC=OFF ", kOptionBadValue, kBoth, kBoth, true, true, nullptr},
+    {"EXECMSG=", kOptionBadValue, kBoth, kBoth, true, true, nullptr},
+    {"EXECMSG=NO", kOptionBadValue, kBoth, kBoth, true, true, nullptr},
+    {"STRONG=YES", kOptionBadValue, kBoth, kBoth, false, false, nullptr},
+    {"STRONG=1", kOptionBadValue, kBoth, kBoth, false, false, nullptr},
+    {"STRONG=", kOptionBadValue, kBoth, kBoth, true, true, nullptr},
+    {"EXEC=HINT=abc", kOptionBadValue, kBoth, kBoth, true, true, nullptr},
+    {"EXEC=EXECMSG=OFF", kOptionBadValue, kBoth, kBoth, true, true, nullptr},
+    {"EXEC=STRONG=ON", kOptionBadValue, kBoth, kBoth, false, false, nullptr},
+    {"STRONG=ONEXEC=OFF", kOptionBadValue, kBoth, kBoth, false, false, nullptr},
+    // No known keyword: unknown, nothing changes.
+    {"/STRONG", kOptionUnknown, kBoth, kBoth, false, false, nullptr},
+    {"STRONG:ON", kOptionUnknown, kBoth, kBoth, false, false, nullptr},
+    {"STRONGER=ON", kOptionUnknown, kBoth, kBoth, false, false, nullptr},
+    {"VERBOSE", kOptionUnknown, kBoth, kBoth, false, false, nullptr},
+    {"EXEC", kOptionUnknown, kBoth, kBoth, false, false, nullptr},
+    {"EXECUTE=ON", kOptionUnknown, 0, 0, false, false, nullptr},
+    {" EXEC=ON", kOptionUnknown, 0, 0, false, false, nullptr},
+    {"//EXEC=ON", kOptionUnknown, 0, 0, false, false, nullptr},
+    {"-/EXEC=ON", kOptionUnknown, 0, 0, false, false, nullptr},
+    {"", kOptionUnknown, kBoth, kBoth, false, false, nullptr},
+    // HINT= takes the rest of the token, whatever it is.
+    {"HINT=abc", kOptionApplied, kBoth, kBoth, false, false, "abc"},
+    {"hint=", kOptionApplied, kBoth, kBoth, false, false, ""},
+    {"/HINT=EXEC=ON", kOptionApplied, 0, 0, false, false, "EXEC=ON"},
+    {"-Hint=x y", kOptionApplied, kBoth, kBoth, false, false, "x y"},
 };
 
-TEST(ApplyOption, FlagsAndHint) {
+TEST(ApplyOption, KeywordsValuesAndRefusals) {
     for (const OptionCase& c : kOptionCases) {
         SCOPED_TRACE(c.token);
         uint16_t flags = c.before;
         const char* hint = nullptr;
-        ApplyOption(c.token, flags, &hint);
+        bool strong = c.strongBefore;
+        EXPECT_EQ(c.check, ApplyOption(c.token, flags, &hint, &strong));
         EXPECT_EQ(c.after, flags);
+        EXPECT_EQ(c.strongAfter, strong);
         if (c.hint) {
             ASSERT_NE(nullptr, hint);
             EXPECT_STREQ(c.hint, hint);
@@ -72,68 +87,34 @@ TEST(ApplyOption, FlagsAndHint) {
     }
 }
 
-struct StrongCase {
-    const char* token;
-    bool before;
-    bool after;
-    uint16_t flagsAfter;  // from kBoth
-    const char* hint;     // null: no hint
-};
-
-// "STRONG=" by the rules of the other keywords, tested after all three on
-// what they left of the token.
-const StrongCase kStrongCases[] = {
-    {"STRONG=ON", false, true, kBoth, nullptr},
-    {"-strong=on", false, true, kBoth, nullptr},
-    {"/Strong=Once", false, true, kBoth, nullptr},
-    {"STRONG=OFF", true, false, kBoth, nullptr},
-    {"STRONG=", true, false, kBoth, nullptr},
-    {"STRONG=O", true, false, kBoth, nullptr},
-    {"STRONG", true, true, kBoth, nullptr},
-    {"STRONGER=ON", false, false, kBoth, nullptr},
-    {"EXEC=STRONG=ON", false, true, kAsk, nullptr},
-    {"EXEC=ONSTRONG=ON", false, false, kBoth, nullptr},
-    {"HINT=STRONG=ON", false, true, kBoth, "STRONG=ON"},
-    {"EXEC=OFFSTRONG=ON", false, false, kAsk, nullptr},
-    {"STRONG=ONEXEC=OFF", false, true, kBoth, nullptr},
-};
-
-TEST(ApplyOption, StrongKeyword) {
-    for (const StrongCase& c : kStrongCases) {
+// A front end without the keyword (the native sealer, whose format has
+// options of its own) does not know it; the others stay as they are.
+TEST(ApplyOption, WithoutStrongTheKeywordIsUnknown) {
+    const struct {
+        const char* token;
+        OptionCheck check;
+    } cases[] = {
+        {"STRONG=ON", kOptionUnknown},       {"-strong=off", kOptionUnknown},
+        {"EXEC=STRONG=ON", kOptionBadValue}, {"EXEC=OFF", kOptionApplied},
+        {"HINT=STRONG=ON", kOptionApplied},
+    };
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.token);
         uint16_t flags = kBoth;
         const char* hint = nullptr;
-        bool strong = c.before;
-        ApplyOption(c.token, flags, &hint, &strong);
-        EXPECT_EQ(c.after, strong);
-        EXPECT_EQ(c.flagsAfter, flags);
-        if (c.hint) {
-            ASSERT_NE(nullptr, hint);
-            EXPECT_STREQ(c.hint, hint);
-        } else {
-            EXPECT_EQ(nullptr, hint);
-        }
+        EXPECT_EQ(c.check, ApplyOption(c.token, flags, &hint));
     }
-}
-
-// A front end without the keyword (the native sealer) ignores it as any
-// unknown text.
-TEST(ApplyOption, StrongKeywordUnknownWithoutItsTarget) {
-    uint16_t flags = kBoth;
-    const char* hint = nullptr;
-    ApplyOption("STRONG=ON", flags, &hint);
-    ApplyOption("EXEC=STRONG=ON", flags, &hint, nullptr);
-    EXPECT_EQ(kAsk, flags);
-    EXPECT_EQ(nullptr, hint);
 }
 
 TEST(ApplyOption, RepeatedOptionsLastOneWins) {
     uint16_t flags = kBoth;
     const char* hint = nullptr;
-    for (const char* token : {"EXEC=OFF", "HINT=first", "EXEC=ON", "HINT=second"})
-        ApplyOption(token, flags, &hint);
+    bool strong = true;
+    for (const char* token : {"EXEC=OFF", "HINT=first", "STRONG=OFF", "EXEC=ON", "HINT=second", "STRONG=ON"})
+        EXPECT_EQ(kOptionApplied, ApplyOption(token, flags, &hint, &strong));
     EXPECT_EQ(kBoth, flags);
     EXPECT_STREQ("second", hint);
+    EXPECT_TRUE(strong);
 }
 
 TEST(ApplyOption, HintPointsIntoTheToken) {

@@ -144,6 +144,28 @@ TEST(FlagsForAction, ComboIndexToFlags) {
     }
 }
 
+// The dialog starts with the choice the command line's flags stand for, and
+// choosing it again gives the same flags, except for asking without running,
+// which does nothing and is shown as the report alone.
+TEST(ActionForFlags, PreselectsWhatTheFlagsDo) {
+    const struct {
+        uint16_t flags;
+        int index;
+    } cases[] = {
+        {0, 0},
+        {kAskBeforeRun, 0},
+        {kRunAfterDecrypt | kAskBeforeRun, 1},
+        {kRunAfterDecrypt, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flags);
+        EXPECT_EQ(c.index, ActionForFlags(c.flags));
+        if (c.flags != kAskBeforeRun) {
+            EXPECT_EQ(c.flags, FlagsForAction(ActionForFlags(c.flags), 0));
+        }
+    }
+}
+
 TEST(EncryptDlgValues, StartsAsTheDialogExpects) {
     EncryptDlgValues values;
     EXPECT_EQ(-1, values.m_nAction);

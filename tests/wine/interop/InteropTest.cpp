@@ -77,7 +77,7 @@ TEST_F(Interop, SealedUnderWineOpensNatively) {
     struct {
         std::vector<std::string> options;
         const char* format;
-    } rows[] = {{{}, "classic"}, {{"STRONG=ON"}, "strong"}};
+    } rows[] = {{{"STRONG=OFF"}, "classic"}, {{}, "strong"}};
     for (auto& row : rows) {
         Bytes content = PatternBytes(70000, 5);
         WriteInput(u8"予定表～.doc", content, kInputTime);
@@ -104,14 +104,16 @@ TEST_F(Interop, SealedUnderWineOpensNatively) {
 // The same input, phrase and options give the same file apart from what is
 // random: the key bytes of the name and hint blocks and the chunks' content
 // in the classic format, the salt and so all that is encrypted in the strong
-// one (STRONG=ON there, the default here).
+// one (the default of both).
 TEST_F(Interop, BothSealersWriteTheSameStubTextsAndTrailer) {
     struct {
         bool strong;
         std::vector<std::string> windows, native;
     } rows[] = {
-        {false, {"EXECMSG=OFF", "HINT=" + kHint}, {"--classic", "EXECMSG=OFF", "HINT=" + kHint}},
-        {true, {"EXECMSG=OFF", "HINT=" + kHint, "STRONG=ON"}, {"EXECMSG=OFF", "HINT=" + kHint}},
+        {false,
+         {"EXECMSG=OFF", "HINT=" + kHint, "STRONG=OFF"},
+         {"--classic", "EXECMSG=OFF", "HINT=" + kHint}},
+        {true, {"EXECMSG=OFF", "HINT=" + kHint}, {"EXECMSG=OFF", "HINT=" + kHint}},
     };
     for (auto& row : rows) {
         const char* label = row.strong ? "strong" : "classic";

@@ -1,5 +1,6 @@
 // zubseal.exe without a phrase: the encryption dialog, its checks, its
-// choices as they end up in the sealed file, its about box and help.
+// choices as they end up in the sealed file, its about box (its help has a
+// test of its own).
 #include "SealerScenario.h"
 #include "cipher/Trailer.h"
 
@@ -106,7 +107,7 @@ TEST_F(EncryptDialog, ChoicesEndUpInTheSealedFile) {
         ExpectSealerEnds();
         SealedContents sealed = Sealed("report.EXE", u8"合言葉は山と川");
         ASSERT_TRUE(sealed.valid);
-        EXPECT_EQ(row.flags, sealed.trailer.flags);
+        EXPECT_EQ(row.flags, sealed.strong ? sealed.strong->flags : sealed.trailer.flags);
         EXPECT_EQ(row.storedHint.has_value(), sealed.hint.has_value());
         if (row.storedHint && sealed.hint) {
             EXPECT_EQ(*row.storedHint, Utf8(*sealed.hint));
@@ -146,17 +147,6 @@ TEST_F(EncryptDialog, AboutBoxFromTheSystemMenu) {
     driver->Press(2);
     ExpectSealerEnds();
     EXPECT_EQ((std::vector<std::string>{"report.txt"}), WorkFiles());
-}
-
-TEST_F(EncryptDialog, HelpSaysNoHelpFileIsInstalled) {
-    StartSealer({});
-    ExpectEncryptDialog();
-    driver->Press(57670);
-    ExpectBox(u8"ヘルプファイルはインストールされていません。", BoxIcon::Information);
-    Answer(1);
-    ExpectEncryptDialog();
-    driver->Press(2);
-    ExpectSealerEnds();
 }
 
 TEST_F(EncryptDialog, CancelWritesNothing) {

@@ -71,11 +71,11 @@ TEST_F(SealingFault, FolderInTheOutputsPlace) {
     EXPECT_EQ((std::vector<std::string>{"report.EXE", "report.txt"}), WorkFiles());
 }
 
-// A sealed file whose regions lie more than 2^31 - 1 bytes from its end
-// could be written but never opened: refused before anything is written.
+// A classic sealed file whose regions lie more than 2^31 - 1 bytes from its
+// end could be written but never opened: refused before anything is written.
 TEST_F(SealingFault, InputTooLargeForTheFormat) {
     ASSERT_EQ(0, system(("truncate -s 2G '" + WorkPath("huge.bin") + "'").c_str()));  // sparse
-    StartSealer({"huge.bin", "password"});
+    StartSealer({"huge.bin", "password", "STRONG=OFF"});
     ExpectBox(u8"ファイル\n" + WinPath("huge.bin") +
                   u8"\nは大きすぎるため暗号化できません。\n2GB未満のファイルを指定してください。",
               BoxIcon::Error);

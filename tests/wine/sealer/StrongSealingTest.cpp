@@ -1,7 +1,7 @@
-// zubseal.exe writing the strong format: chosen by STRONG= on its command
-// line or by the check box of its dialog, the phrase held to the format's
-// own rule, the window alive while the key is derived, and files that the
-// independent reader of the format opens.
+// zubseal.exe writing the strong format, its default: STRONG=OFF on its
+// command line or the check box of its dialog choose the classic one; the
+// phrase held to the format's own rule, the window alive while the key is
+// derived, and files that the independent reader of the format opens.
 #include <fstream>
 
 #include "ProgramRun.h"
@@ -77,15 +77,15 @@ struct KeywordRow {
     uint16_t flags;
 };
 
-// By the rules of the other keywords, tested after them on the same token.
+// By the rules of the other keywords; the last one given wins.
 TEST_F(StrongSealing, KeywordChoosesTheFormat) {
     const uint16_t kBoth = zub::kRunAfterDecrypt | zub::kAskBeforeRun;
     const KeywordRow rows[] = {
-        {{}, false, kBoth},
+        {{}, true, kBoth},
         {{"STRONG=OFF"}, false, kBoth},
         {{"/strong=on"}, true, kBoth},
-        {{"EXEC=STRONG=ON"}, true, zub::kAskBeforeRun},
-        {{"STRONG=ON", "-STRONG=NO"}, false, kBoth},
+        {{"EXEC=OFF", "-Strong=Off"}, false, zub::kAskBeforeRun},
+        {{"STRONG=ON", "-STRONG=OFF"}, false, kBoth},
     };
     Bytes content = PatternBytes(1000);
     WriteInput("report.txt", content);
@@ -105,26 +105,32 @@ TEST_F(StrongSealing, KeywordChoosesTheFormat) {
 }
 
 // Seven bytes and a line break pass the classic rule but not the strong
-// one: message 107, then the dialog with the choice already made.
+// one, the default: message 107, then the dialog with the choice already
+// made.
 TEST_F(StrongSealing, CommandLinePhraseShortWithoutItsLineBreak) {
     WriteInput("report.txt", PatternBytes(10));
-    StartSealer({"report.txt", "abcdefg\n", "STRONG=ON"});
-    ExpectBox(kShortPhraseText, BoxIcon::Exclamation);
-    Answer(1);
-    ExpectEncryptDialog();
-    EXPECT_EQ("ok 1", Checked(kStrongBox));
-    EXPECT_EQ(WinPath("report.txt"), driver->Text(1001));
-    driver->Press(2);
-    ExpectSealerEnds();
-    EXPECT_EQ((std::vector<std::string>{"report.txt"}), WorkFiles());
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"report.txt", "abcdefg\n", "STRONG=ON"},
+          std::vector<std::string>{"report.txt", "abcdefg\n"}}) {
+        SCOPED_TRACE(arguments.size());
+        StartSealer(arguments);
+        ExpectBox(kShortPhraseText, BoxIcon::Exclamation);
+        Answer(1);
+        ExpectEncryptDialog();
+        EXPECT_EQ("ok 1", Checked(kStrongBox));
+        EXPECT_EQ(WinPath("report.txt"), driver->Text(1001));
+        driver->Press(2);
+        ExpectSealerEnds();
+        EXPECT_EQ((std::vector<std::string>{"report.txt"}), WorkFiles());
+    }
 
-    StartSealer({"report.txt", "abcdefg\n"});
+    StartSealer({"report.txt", "abcdefg\n", "STRONG=OFF"});
     ExpectSealerEnds();
     SealedContents sealed = Sealed("report.EXE", "abcdefg");
     EXPECT_TRUE(sealed.valid && !sealed.strong && sealed.content) << "the classic rule stays";
 }
 
-// Below the phrase, off by default, next after it in the tab order; with it
+// Below the phrase, on by default, next after it in the tab order; with it
 // on the phrase must keep 8 bytes without its line breaks.
 TEST_F(StrongSealing, DialogCheckBox) {
     const std::string phrase = u8"合言葉は山と川";
@@ -133,7 +139,7 @@ TEST_F(StrongSealing, DialogCheckBox) {
     StartSealer({});
     ExpectEncryptDialog();
     EXPECT_EQ(u8"ok 強力な暗号化 (AES-256)", driver->Ask("text " + std::to_string(kStrongBox)));
-    EXPECT_EQ("ok 0", Checked(kStrongBox));
+    EXPECT_EQ("ok 1", Checked(kStrongBox));
     EXPECT_EQ("ok " + std::to_string(kStrongBox), TabNext(1000));
     EXPECT_EQ("ok 1", TabNext(kStrongBox));
     Rect box = driver->ControlRect(kStrongBox), password = driver->ControlRect(1000),
@@ -143,7 +149,6 @@ TEST_F(StrongSealing, DialogCheckBox) {
     EXPECT_LT(password.bottom, box.top);
     EXPECT_LT(box.bottom, file.top);
 
-    Click(kStrongBox);
     ASSERT_EQ("ok", driver->Ask("select 1008 0"));  // only report the restored file
     FillDialog("abcdefg\r\n", WinPath(u8"資料.bin"), u8"山と川");
     driver->Press(1);
@@ -169,6 +174,27 @@ TEST_F(StrongSealing, DialogCheckBox) {
     EXPECT_TRUE(independent && *independent == content);
     std::optional<Bytes> restored = OpenInStub(u8"資料.EXE", phrase, u8"復元.bin");
     EXPECT_TRUE(restored && *restored == content);
+}
+
+// Unticked, the box gives the classic format, and the classic rule for the
+// phrase.
+TEST_F(StrongSealing, DialogCheckBoxUntickedSealsTheClassicFormat) {
+    Bytes content = PatternBytes(3000, 4);
+    WriteInput("report.txt", content);
+    StartSealer({});
+    ExpectEncryptDialog();
+    Click(kStrongBox);
+    EXPECT_EQ("ok 0", Checked(kStrongBox));
+    FillDialog("abcdefg\r\n", WinPath("report.txt"));
+    driver->Press(1);
+    ExpectBox(SealedText(WinPath("report.EXE")), BoxIcon::Information);
+    Answer(1);
+    ExpectSealerEnds();
+    SealedContents sealed = Sealed("report.EXE", "abcdefg");
+    ASSERT_TRUE(sealed.valid);
+    EXPECT_FALSE(sealed.strong.has_value());
+    EXPECT_EQ(zub::kRunAfterDecrypt | zub::kAskBeforeRun, sealed.trailer.flags);
+    EXPECT_TRUE(sealed.content && *sealed.content == content);
 }
 
 // The key derivation takes a second or two under Wine, nearly all the
@@ -203,7 +229,7 @@ TEST_F(StrongSealing, WithoutCngOnlyTheStrongFormatIsRefused) {
     ExpectSealerEnds();
     EXPECT_EQ((std::vector<std::string>{"report.txt"}), WorkFiles());
 
-    StartSealer({"report.txt", "password"}, withoutCng);
+    StartSealer({"report.txt", "password", "STRONG=OFF"}, withoutCng);
     ExpectSealerEnds();
     SealedContents sealed = Sealed("report.EXE", "password");
     EXPECT_TRUE(sealed.valid && !sealed.strong && sealed.content);

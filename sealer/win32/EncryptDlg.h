@@ -24,6 +24,7 @@ private:
     HICON OnQueryDragIcon() { return m_hIcon; }
     void OnBrowse();
     void AddAboutItem();
+    static int StoredPhraseLength(CDataExchange* pDX, const MString& phrase);
 
     EncryptDlgValues& m_values;
     HICON m_hIcon;

@@ -4,6 +4,12 @@
 // neither language can lose one.
 #pragma once
 
+// A text of a dialog template is a pair in parentheses: ("Japanese", "English").
+#define ZUB_JAPANESE_TEXT(pair) ZUB_FIRST_OF_PAIR_ pair
+#define ZUB_ENGLISH_TEXT(pair) ZUB_SECOND_OF_PAIR_ pair
+#define ZUB_FIRST_OF_PAIR_(japanese, english) japanese
+#define ZUB_SECOND_OF_PAIR_(japanese, english) english
+
 #ifdef RC_INVOKED
 #define ZUB_STRING_JAPANESE(name, id, japanese, english) id, japanese
 #define ZUB_STRING_ENGLISH(name, id, japanese, english) id, english

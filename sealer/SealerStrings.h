@@ -56,6 +56,30 @@
     X(IDS_ACTION_RUN_AT_ONCE, 142, "解読成功後、確認せずにファイルをすぐ実行",              \
       "After decryption, run the file at once without asking")
 
+// Texts of the dialog templates (resources/SealerDialogs.rci). Each is one
+// literal: the resource compiler is not trusted to join adjacent ones.
+// clang-format off
+#define ZUB_ENCRYPT_CAPTION ("暗号化 - zub", "Encrypt - zub")
+#define ZUB_PHRASE_LABEL ("パスワード文", "Password phrase")
+#define ZUB_STRONG_CHECK ("強力な暗号化 (AES-256)", "Strong encryption (AES-256)")
+#define ZUB_FORMAT_NOTE \
+    ("オン: 中身を秘密にし、改変を検出します (Windows 7 以降)。オフ: XP/Vista 向けの旧形式で、一見して読めなくするだけです。", \
+     "On: the content stays secret and any change is detected (Windows 7 or later). Off: the old format for XP/Vista, which only keeps it from being read at a glance.")
+#define ZUB_CANCEL_BUTTON ("キャンセル", "Cancel")
+#define ZUB_BROWSE_BUTTON ("参照(&B)...", "&Browse...")
+#define ZUB_HELP_BUTTON ("ヘルプ(&H)", "&Help")
+#define ZUB_FILE_LABEL ("暗号化するファイル", "File to encrypt")
+#define ZUB_ACTION_LABEL ("暗号解読成功後の動作", "After decryption")
+#define ZUB_HINT_LABEL ("パスワード文のヒント", "Password hint")
+#define ZUB_HINT_PREFIX_CHECK ("ヒントの前に「パスワードのヒント：」の一文を表示", "Begin with a heading line (in Japanese)")
+#define ZUB_HINT_NOTE \
+    ("※ヒントは必要な場合のみ入力してください。\n   入力しない場合、解読時にはヒント欄そのものが表示されません。", \
+     "Enter a hint only when it is needed.\nWithout one, the decrypting program shows no hint box at all.")
+#define ZUB_ABOUT_CAPTION ("zubのﾊﾞｰｼﾞｮﾝ情報", "About zub")
+#define ZUB_ABOUT_LINE ("パスワード文で守られた自己解読ファイルを作ります。", "Makes self-decrypting files locked by a phrase.")
+#define ZUB_PROGRESS_TEXT ("暗号化中...", "Encrypting...")
+// clang-format on
+
 #ifndef RC_INVOKED
 namespace zub {
 enum SealerStringId : unsigned { ZUB_SEALER_STRINGS(ZUB_STRING_ID) ZUB_ACTION_STRINGS(ZUB_STRING_ID) };

@@ -20,8 +20,10 @@ CDialog::~CDialog() {
 INT_PTR CDialog::DoModal() {
     m_bModal = true;
     m_hPreviousOwner = AfxGetModalOwner();
-    INT_PTR result = DialogBoxParamW(AfxGetInstanceHandle(), MAKEINTRESOURCEW(m_nIDTemplate),
-                                     m_hPreviousOwner, DialogProc, (LPARAM)this);
+    const DLGTEMPLATE* dialogTemplate = FindTemplate();
+    INT_PTR result = dialogTemplate ? DialogBoxIndirectParamW(AfxGetInstanceHandle(), dialogTemplate,
+                                                              m_hPreviousOwner, DialogProc, (LPARAM)this)
+                                    : -1;
     AfxSetModalOwner(m_hPreviousOwner);
     m_bModal = false;
     RaisePending();
@@ -30,9 +32,19 @@ INT_PTR CDialog::DoModal() {
 
 BOOL CDialog::Create() {
     m_bModal = false;
-    CreateDialogParamW(AfxGetInstanceHandle(), MAKEINTRESOURCEW(m_nIDTemplate), 0, DialogProc, (LPARAM)this);
+    const DLGTEMPLATE* dialogTemplate = FindTemplate();
+    if (dialogTemplate)
+        CreateDialogIndirectParamW(AfxGetInstanceHandle(), dialogTemplate, 0, DialogProc, (LPARAM)this);
     RaisePending();
     return m_hWnd != 0;
+}
+
+// The template in the user's language: the system's own choice among the
+// languages of a resource follows settings the program does not control.
+const DLGTEMPLATE* CDialog::FindTemplate() const {
+    return (const DLGTEMPLATE*)AfxLoadResource(
+        AfxFindResource(MAKEINTRESOURCEW(5), MAKEINTRESOURCEW(m_nIDTemplate)),
+        0);  // RT_DIALOG
 }
 
 BOOL CDialog::DestroyWindow() {

@@ -16,6 +16,10 @@ namespace zub {
 
 namespace {
 
+// The font of the Japanese templates (resources/zubseal.rc).
+const wchar_t kJapaneseFace[] = L"ＭＳ Ｐゴシック";
+const int kJapanesePoints = 9;
+
 // The last component of a path; UTF-8 never holds a separator byte inside a
 // character.
 const char* FileNameOf(const char* path) {
@@ -37,7 +41,13 @@ int ShowEncryptDialog(EncryptDlgValues& values) {
 CEncryptDlg::CEncryptDlg(EncryptDlgValues& values)
     : CDialog(IDD_ENCRYPT),
       m_values(values),
-      m_hIcon(LoadIconW(AfxGetInstanceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME))) {}
+      m_hIcon(LoadIconW(AfxGetInstanceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME))),
+      m_hStoredTextFont(0) {}
+
+CEncryptDlg::~CEncryptDlg() {
+    if (m_hStoredTextFont)
+        DeleteObject(m_hStoredTextFont);
+}
 
 void CEncryptDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Text(pDX, IDC_FILE, m_values.m_strFile);
@@ -69,9 +79,30 @@ BOOL CEncryptDlg::OnInitDialog() {
     AddAboutItem();
     SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, (LPARAM)m_hIcon);
     SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, (LPARAM)m_hIcon);
+    UseJapaneseFontForStoredText();
     m_values.m_nAction = 1;
     UpdateData(FALSE);
     return TRUE;  // the focus goes to the first control, the phrase
+}
+
+// The English dialog uses the shell's dialog font, which need not have
+// Japanese glyphs. The fields whose text the sealed file keeps (phrase, file
+// and hint), Japanese more often than not, get the Japanese dialog's font.
+void CEncryptDlg::UseJapaneseFontForStoredText() {
+    if (AfxUserSpeaksJapanese())
+        return;
+    LOGFONTW font;
+    ZeroMemory(&font, sizeof font);
+    HDC screen = GetDC(m_hWnd);
+    font.lfHeight = -MulDiv(kJapanesePoints, GetDeviceCaps(screen, LOGPIXELSY), 72);
+    ReleaseDC(m_hWnd, screen);
+    font.lfCharSet = SHIFTJIS_CHARSET;
+    lstrcpynW(font.lfFaceName, kJapaneseFace, LF_FACESIZE);
+    m_hStoredTextFont = CreateFontIndirectW(&font);
+    if (!m_hStoredTextFont)
+        return;
+    for (int id : {IDC_PASSWORD, IDC_FILE, IDC_HINT})
+        SendDlgItemMessageW(m_hWnd, id, WM_SETFONT, (WPARAM)m_hStoredTextFont, TRUE);
 }
 
 void CEncryptDlg::AddAboutItem() {

@@ -84,8 +84,7 @@ TEST_F(OtherCodePage, RefusesWhatCp932CannotHold) {
         ExpectBox(row.message, BoxIcon::Exclamation);
         Answer(1);
         if (row.dialogFollows) {
-            // Found by its file field: its own texts are Japanese, which
-            // code page 1252 cannot show.
+            // Found by its file field, whatever language it speaks.
             ASSERT_EQ("ok", driver->Ask("findwith 20000 " + std::to_string(kFileField)));
             driver->Press(2);
         }

@@ -92,6 +92,22 @@ static int RunApplication(HINSTANCE instance, const wchar_t* commandLine) {
 
 }  // namespace zub
 
+// DLLs the program loads by name come from the system folder only, never
+// from the folder the program was started in or the current one, where
+// whoever left the program there may have left a DLL too. The call exists
+// from Windows 8 on, and on Windows 7 and Vista with update KB2533623, so it
+// is looked up rather than imported.
+static void LoadDllsOnlyFromTheSystem() {
+    typedef BOOL(WINAPI * SetDefaultDllDirectoriesFunction)(DWORD);
+    HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+    SetDefaultDllDirectoriesFunction setDefaultDllDirectories =
+        kernel ? (SetDefaultDllDirectoriesFunction)(void*)GetProcAddress(kernel, "SetDefaultDllDirectories")
+               : 0;
+    if (setDefaultDllDirectories)
+        setDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+}
+
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    LoadDllsOnlyFromTheSystem();
     return zub::RunApplication(instance, GetCommandLineW());
 }

@@ -47,9 +47,23 @@ bool CreateFileBeside(const char* target, MString& path, MString& /*reason*/) {
     return true;
 }
 
+// A virus scanner or an indexer opens a file the moment it is closed or
+// replaced and holds it for a moment; the move then fails with a sharing
+// violation or access denied. It is tried again over about a second before
+// the run fails.
+const int kMoveAttempts = 20;
+const DWORD kMoveRetryDelay = 50;  // milliseconds
+
 bool MoveIntoPlace(const char* source, const char* target) {
-    return MoveFileExW(Utf16(source).c_str(), Utf16(target).c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    std::wstring from = Utf16(source), to = Utf16(target);
+    for (int attempt = 1;; ++attempt) {
+        if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return true;
+        DWORD error = GetLastError();
+        if ((error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) || attempt == kMoveAttempts)
+            return false;
+        Sleep(kMoveRetryDelay);
+    }
 }
 
 void DeleteFileQuietly(const char* path) {

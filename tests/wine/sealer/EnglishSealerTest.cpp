@@ -1,6 +1,8 @@
 // zubseal.exe for a user whose interface language is not Japanese: its
 // dialogs, about box and messages in English, read back from the windows.
-// The hint's first line stays Japanese in the sealed file. Each format's line
+// Labels and buttons use the shell's dialog font; the fields that show what
+// a sealed file keeps use a Japanese font, as Japanese is typed there. The
+// hint's first line stays Japanese in the sealed file. Each format's line
 // under the check box says what it protects, in either language.
 #include <algorithm>
 
@@ -46,6 +48,18 @@ protected:
     void ExpectChild(const std::vector<std::string>& texts, const std::string& text) {
         EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), text)) << text;
     }
+    // "face\tcharset" of the font a control of the window draws with, as the
+    // sealer itself sees it (WM_GETFONT and GetObject in its process).
+    std::string Font(const std::string& title, int id) {
+        LaunchOptions options;
+        options.pipes = true;
+        options.log = WorkPath("fontprobe.log");
+        options.arguments = {WindowsPath(ZUB_FONT_HOOK_PATH), title, std::to_string(id)};
+        WineProcess probe(ZUB_FONT_PROBE_PATH, options);
+        std::optional<std::string> answer = probe.ReadLine(std::chrono::seconds(30));
+        probe.WaitExit(std::chrono::seconds(10));
+        return answer.value_or("no answer");
+    }
 };
 
 // Every caption, label and button of the dialog, by the texts its controls
@@ -62,6 +76,13 @@ TEST_F(EnglishSealer, DialogSpeaksEnglish) {
           "all."})
         ExpectChild(texts, text);
     EXPECT_EQ(kFormatNoteEnglish, driver->Text(kFormatNote));
+
+    // The shell's font for what the dialog says, a Japanese one where the
+    // user types what the sealed file keeps.
+    for (int label : {1, 2, 1002, 1010, 57670, kFormatNote})
+        EXPECT_EQ(0u, Font(kEnglishTitle, label).rfind("MS Shell Dlg\t", 0)) << label;
+    for (int field : {1000, 1001, 1004})
+        EXPECT_EQ(u8"ＭＳ Ｐゴシック\t128", Font(kEnglishTitle, field)) << field << ": SHIFTJIS_CHARSET";
 
     ASSERT_EQ("ok", driver->Ask("syscommand " + std::to_string(kAboutCommand)));
     ASSERT_TRUE(driver->Find("About zub"));
@@ -94,7 +115,9 @@ TEST_F(EnglishSealer, MessagesSpeakEnglish) {
     ExpectBox("The encrypted file\n" + WinPath("report.EXE") + "\nhas been created.", BoxIcon::Information);
     Answer(1);
     ExpectSealerEnds();
-    // The hint's first line is the sealed file's, not the user's language.
+    // Labels and buttons use the shell's dialog font; the fields that show what
+    // a sealed file keeps use a Japanese font, as Japanese is typed there. The
+    // hint's first line is the sealed file's, not the user's language.
     SealedContents sealed = Sealed("report.EXE", "password");
     ASSERT_TRUE(sealed.hint.has_value());
     EXPECT_EQ(Cp932(u8"パスワード文のヒント：\r\n机の引き出し"), *sealed.hint);
@@ -112,6 +135,9 @@ TEST_F(EnglishSealer, JapaneseDialogNamesWhatEachFormatProtects) {
     // The line is no stop of the Tab key: the phrase's check box still leads
     // to OK.
     EXPECT_EQ("ok 1", driver->Ask("tabnext 1010"));
+    // Every control keeps the template's font.
+    for (int control : {1000, 1001, 1010, kFormatNote})
+        EXPECT_EQ(0u, Font(kEncryptDialogTitle, control).rfind(u8"ＭＳ Ｐゴシック\t", 0)) << control;
     driver->Press(2);
     ExpectSealerEnds();
 }

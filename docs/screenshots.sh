@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes the pictures in docs/img/ from the real programs under Wine: the
-# Windows sealer's dialog, about box, progress window and closing message, and
+# Windows sealer's dialog (also as a user whose Windows is English sees it),
+# about box, progress window and closing message, and
 # the sealed file's decryption dialog (with and without a hint, and as a user
 # whose Windows is English sees it), its progress window and its messages.
 # Run it again after a change to a dialog.
@@ -195,7 +196,8 @@ ask "find 15000 暗号化 - zub"
 ask "settext 1000 $phrase"
 ask "settext 1001 $(in_docs 資料集.dat)"
 ask "settext 1004 いつもの合言葉（全部ひらがな、ハイフン区切り）"
-ask "checked 1010"  # 強力な暗号化 (AES-256), on from the start: the run below seals in the strong format
+ask "checked 1010"  # 強力な暗号化 (AES-256): the run below seals in the strong format
+[[ $answer == "ok 1" ]] || ask "click 1010"
 snap encrypt-dialog
 ask "syscommand 16"
 ask "find 15000 zubのﾊﾞｰｼﾞｮﾝ情報"
@@ -209,6 +211,16 @@ snap encrypt-progress
 ask "msgbox 120000"
 snap sealed
 ask "press 1"
+wait "$program"
+
+echo "encryption dialog on an English Windows"
+start_english "$win/zubseal.exe"
+ask "find 15000 Encrypt - zub"
+ask "settext 1000 $phrase"
+ask "settext 1001 $(in_docs 報告書.txt)"
+ask "settext 1004 いつもの合言葉（全部ひらがな、ハイフン区切り）"
+snap encrypt-dialog-english
+ask "press 2"
 wait "$program"
 
 printf 'quit\n' >&"${DRIVER[1]}"

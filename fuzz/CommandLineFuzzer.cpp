@@ -48,7 +48,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 0; i < count; ++i) {
         MString& token = tokens.GetAt(i);
         int length = token.GetLength();
-        if (length > kMaxTokenLength || (int)strlen(token.GetText()) != length)
+        int width = 0;
+        for (const char* p = token.GetText(); *p;) {
+            int characterWidth = 0;
+            p += Utf8CharLength(p, &characterWidth);
+            width += characterWidth;
+        }
+        if (width > kMaxTokenLength || (int)strlen(token.GetText()) != length)
             Broken("a token is longer than its buffer or holds a NUL");
         if (tokens.GetValueAt(i) == kTokenTooLong && length != 0)
             Broken("an over-long token kept text");

@@ -16,6 +16,7 @@
 #define IDC_ACTION 1008
 #define IDC_HINT_PREFIX 1009
 #define IDC_STRONG 1010
+#define IDC_FORMAT_NOTE 1011
 #define IDC_HELP_BUTTON 57670
 
 // System menu command of the about box item.

@@ -7,26 +7,30 @@ namespace zub {
 
 namespace {
 
-bool IsLeadByte(unsigned char c) {
-    return (c >= 0x80 && c <= 0x9F) || c >= 0xE0;
-}
-
 bool IsEscapable(char c) {
     return c == '"' || c == '\\';
 }
+
+// A UTF-8 character takes at most three bytes per byte of its CP932 width
+// (half-width katakana: three bytes, width one).
+const int kMaxUtf8PerWidth = 3;
 
 // One token being gathered. The buffer may hold a password phrase, so it is
 // wiped when the gatherer goes.
 class TokenGatherer {
 public:
-    explicit TokenGatherer(MStringList& list) : m_list(list), m_length(0), m_overflow(false) {}
+    explicit TokenGatherer(MStringList& list) : m_list(list), m_length(0), m_width(0), m_overflow(false) {}
     ~TokenGatherer() { SecureZero(m_buffer, sizeof m_buffer); }
 
-    void Put(char c) {
-        if (m_length < kMaxTokenLength)
-            m_buffer[m_length++] = c;
-        else
+    // One character of length bytes, taking width bytes in CP932.
+    void Put(const char* bytes, int length, int width) {
+        if (m_overflow || m_width + width > kMaxTokenLength) {
             m_overflow = true;
+            return;
+        }
+        for (int i = 0; i < length; ++i)
+            m_buffer[m_length++] = bytes[i];
+        m_width += width;
     }
 
     // Appends the gathered token, if any, and starts the next one.
@@ -39,17 +43,38 @@ public:
         }
         SecureZero(m_buffer, (uint32_t)m_length);
         m_length = 0;
+        m_width = 0;
         m_overflow = false;
     }
 
 private:
     MStringList& m_list;
-    char m_buffer[kTokenBufferSize];
+    char m_buffer[kMaxTokenLength * kMaxUtf8PerWidth + 1];
     int m_length;
+    int m_width;
     bool m_overflow;
 };
 
 }  // namespace
+
+int Utf8CharLength(const char* text, int* width) {
+    unsigned char lead = (unsigned char)text[0];
+    int length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    // A character cut short by the end of the text (or a stray byte, which
+    // the system's UTF-16 never yields) is taken as it stands.
+    for (int i = 1; i < length; ++i) {
+        if (((unsigned char)text[i] & 0xC0) != 0x80) {
+            length = i;
+            break;
+        }
+    }
+    // U+FF61 to U+FF9F, half-width katakana: EF BD A1 to EF BE 9F.
+    bool halfWidth = length == 3 && lead == 0xEF &&
+                     (((unsigned char)text[1] == 0xBD && (unsigned char)text[2] >= 0xA1) ||
+                      ((unsigned char)text[1] == 0xBE && (unsigned char)text[2] <= 0x9F));
+    *width = lead < 0x80 || halfWidth ? 1 : 2;
+    return length;
+}
 
 int SplitCommandLine(MStringList& list, const char* text) {
     TokenGatherer token(list);
@@ -64,17 +89,13 @@ int SplitCommandLine(MStringList& list, const char* text) {
             inQuotes = !inQuotes;
             ++p;
         } else if ((c == '\\' || (c == ' ' && inQuotes)) && IsEscapable(p[1])) {
-            token.Put(p[1]);
-            p += 2;
-        } else if (IsLeadByte((unsigned char)c)) {
-            token.Put(c);
-            if (!p[1])
-                break;
-            token.Put(p[1]);
+            token.Put(p + 1, 1, 1);
             p += 2;
         } else {
-            token.Put(c);
-            ++p;
+            int width = 1;
+            int length = Utf8CharLength(p, &width);
+            token.Put(p, length, width);
+            p += length;
         }
     }
     token.Finish();

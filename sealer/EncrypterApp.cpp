@@ -108,9 +108,13 @@ bool CEncrypterApp::ReadToken(int index) {
     return false;
 }
 
+// The limits count the bytes the phrase is keyed with, in CP932.
 bool CEncrypterApp::AcceptPassword(const MString& token) {
-    PhraseCheck check = CheckPhraseLength(token.GetLength());
-    if (check == kPhraseAccepted && token.GetLength() > kMaxOpenablePhrase)
+    MString stored;
+    if (!MakeStoredPhrase(token.GetText(), stored))
+        return false;
+    PhraseCheck check = CheckPhraseLength(stored.GetLength());
+    if (check == kPhraseAccepted && stored.GetLength() > kMaxOpenablePhrase)
         check = kPhraseTooLong;
     switch (check) {
         case kPhraseTooShort:
@@ -122,9 +126,11 @@ bool CEncrypterApp::AcceptPassword(const MString& token) {
                              kMaxOpenablePhrase / 2);
             break;
         case kPhraseAccepted:
-            return SetStoredPassword(token.GetText());
+            m_engine.SetPassword(stored.GetText());
+            break;
     }
-    return false;
+    WipeString(stored);
+    return check == kPhraseAccepted;
 }
 
 // "STRONG=" follows the phrase on the command line, so the strong format's
@@ -156,7 +162,8 @@ bool CEncrypterApp::SetStoredPassword(const char* phrase) {
 // never stored cut short or without what could not be kept.
 bool CEncrypterApp::StoreHint(const char* hint, bool withPrefix) {
     MString text, storedHint;
-    if ((withPrefix && !LoadStoredText(IDS_HINT_PREFIX, text)) || !MakeStoredText(hint, storedHint))
+    if ((withPrefix && !LoadStoredText(IDS_HINT_PREFIX, text)) ||
+        !MakeStoredText(hint, kStoredHint, storedHint))
         return false;
     int prefixLength = text.GetLength();
     text.Append(storedHint.GetText());

@@ -32,6 +32,11 @@ int CEncrypterApp::RunEncryption(BOOL showResult) {
         AfxMessageBox(IDS_STRONG_UNAVAILABLE, kMbIconError);
         return 0;
     }
+    // A name the sealed file cannot keep is refused before any question
+    // about the output.
+    MString storedName;
+    if (!MakeStoredText(m_strName.GetText(), kStoredName, storedName))
+        return 0;
     MString output;
     if (!ChooseOutputPath(output))
         return 0;
@@ -79,7 +84,7 @@ int CEncrypterApp::EncryptFile(const char* input, const char* output, const char
     if (!m_engine.PrepareKey())
         return 0;  // the phrase held only line breaks: nothing to key with
     MString storedName;
-    if (!MakeStoredText(name, storedName))
+    if (!MakeStoredText(name, kStoredName, storedName))
         return 0;
     m_engine.SetNameBlock(storedName.GetText());
     if (!times.Capture(input)) {

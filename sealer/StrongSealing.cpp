@@ -145,7 +145,7 @@ int CEncrypterApp::EncryptStrongFile(const char* input, const char* output, cons
     if (!m_engine.password || !m_engine.password[0])
         return 0;
     MString storedName;
-    if (!MakeStoredText(name, storedName))
+    if (!MakeStoredText(name, kStoredName, storedName))
         return 0;
     if (!times.Capture(input)) {
         ShowPathMessage(IDS_CANNOT_READ_FILE, kMbIconError, input);

@@ -14,7 +14,7 @@ static int CentredWithin(int refLow, int refHigh, int size, int low, int high) {
 void AfxCenterWindow(HWND window) {
     MONITORINFO monitor;
     monitor.cbSize = sizeof monitor;
-    if (!GetMonitorInfoA(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor))
+    if (!GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor))
         return;
     RECT area = monitor.rcWork;
     // A visible owner is the reference; a window without one, or with a

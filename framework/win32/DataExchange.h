@@ -25,12 +25,15 @@ public:
     HWND m_hWndLastControl;
 };
 
-// Edit text. Reading replaces value; its old bytes are overwritten first, as
-// it may hold a phrase.
+// Edit text, UTF-8 in value. Reading replaces value; its old bytes are
+// overwritten first, as it may hold a phrase. A text with an unpaired
+// surrogate fails the exchange with its message.
 void DDX_Text(CDataExchange* pDX, int id, MString& value);
-// Follows the DDX_Text of an edit: limits the control when filling, refuses a
-// longer text when reading (message 61716).
+// Follows the DDX_Text of an edit: limits the control to count characters
+// when filling, refuses a longer text when reading (message 61716).
 void DDV_MaxChars(CDataExchange* pDX, const MString& value, int count);
+// The same for a length the caller measured its own way (0 when filling).
+void DDV_MaxChars(CDataExchange* pDX, int length, int count);
 void DDX_CBIndex(CDataExchange* pDX, int id, int& index);
 void DDX_Check(CDataExchange* pDX, int id, int& value);
 

@@ -2,6 +2,7 @@
 
 #include "framework/WinApp.h"
 #include "framework/win32/DataExchange.h"
+#include "platform/win32/Utf16Text.h"
 
 namespace zub {
 
@@ -19,8 +20,10 @@ CDialog::~CDialog() {
 INT_PTR CDialog::DoModal() {
     m_bModal = true;
     m_hPreviousOwner = AfxGetModalOwner();
-    INT_PTR result = DialogBoxParamA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(m_nIDTemplate),
-                                     m_hPreviousOwner, DialogProc, (LPARAM)this);
+    const DLGTEMPLATE* dialogTemplate = FindTemplate();
+    INT_PTR result = dialogTemplate ? DialogBoxIndirectParamW(AfxGetInstanceHandle(), dialogTemplate,
+                                                              m_hPreviousOwner, DialogProc, (LPARAM)this)
+                                    : -1;
     AfxSetModalOwner(m_hPreviousOwner);
     m_bModal = false;
     RaisePending();
@@ -29,9 +32,19 @@ INT_PTR CDialog::DoModal() {
 
 BOOL CDialog::Create() {
     m_bModal = false;
-    CreateDialogParamA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(m_nIDTemplate), 0, DialogProc, (LPARAM)this);
+    const DLGTEMPLATE* dialogTemplate = FindTemplate();
+    if (dialogTemplate)
+        CreateDialogIndirectParamW(AfxGetInstanceHandle(), dialogTemplate, 0, DialogProc, (LPARAM)this);
     RaisePending();
     return m_hWnd != 0;
+}
+
+// The template in the user's language: the system's own choice among the
+// languages of a resource follows settings the program does not control.
+const DLGTEMPLATE* CDialog::FindTemplate() const {
+    return (const DLGTEMPLATE*)AfxLoadResource(
+        AfxFindResource(MAKEINTRESOURCEW(5), MAKEINTRESOURCEW(m_nIDTemplate)),
+        0);  // RT_DIALOG
 }
 
 BOOL CDialog::DestroyWindow() {
@@ -85,19 +98,20 @@ BOOL CDialog::OnWndMsg(UINT, WPARAM, LPARAM, INT_PTR*) {
     return FALSE;
 }
 
-// Items come as pairs of control id and string-table id, ended by 0.
+// Items come as pairs of control id and string-table id, ended by 0; the
+// texts come in the user's language.
 void CDialog::ExecuteDlgInit() {
-    HINSTANCE instance = AfxGetInstanceHandle();
-    HRSRC found = FindResourceA(instance, MAKEINTRESOURCEA(m_nIDTemplate), MAKEINTRESOURCEA(kDlgInitType));
-    HGLOBAL loaded = found ? LoadResource(instance, found) : 0;
-    const WORD* words = loaded ? (const WORD*)LockResource(loaded) : 0;
+    DWORD size = 0;
+    const WORD* words = (const WORD*)AfxLoadResource(
+        AfxFindResource(MAKEINTRESOURCEW(kDlgInitType), MAKEINTRESOURCEW(m_nIDTemplate)), &size);
     if (!words)
         return;
-    DWORD count = SizeofResource(instance, found) / sizeof(WORD);
+    DWORD count = size / sizeof(WORD);
     for (DWORD i = 0; i + 1 < count && words[i] != 0; i += 2) {
         MString item;
         if (AfxLoadString(words[i + 1], item))
-            SendDlgItemMessageA(m_hWnd, words[i], CB_ADDSTRING, 0, (LPARAM)item.GetText());
+            SendDlgItemMessageW(m_hWnd, words[i], CB_ADDSTRING, 0,
+                                (LPARAM)platform::Utf16(item.GetText()).c_str());
     }
 }
 
@@ -142,7 +156,7 @@ INT_PTR CDialog::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
 // itself opens centred rather than where its template put it.
 void CDialog::CenterUnlessMoved(HWND window, const RECT& before) {
     RECT after;
-    if (!GetWindowRect(window, &after) || (GetWindowLongA(window, GWL_STYLE) & WS_CHILD))
+    if (!GetWindowRect(window, &after) || (GetWindowLongW(window, GWL_STYLE) & WS_CHILD))
         return;
     if (after.left == before.left && after.top == before.top)
         AfxCenterWindow(window);
@@ -153,11 +167,11 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND window, UINT message, WPARAM wParam, L
     if (message == WM_INITDIALOG) {
         dialog = (CDialog*)lParam;
         dialog->m_hWnd = window;
-        SetWindowLongPtrA(window, DWLP_USER, (LONG_PTR)dialog);
+        SetWindowLongPtrW(window, DWLP_USER, (LONG_PTR)dialog);
         if (dialog->m_bModal)
             AfxSetModalOwner(window);
     } else {
-        dialog = (CDialog*)GetWindowLongPtrA(window, DWLP_USER);
+        dialog = (CDialog*)GetWindowLongPtrW(window, DWLP_USER);
     }
     if (!dialog)
         return FALSE;
@@ -176,7 +190,7 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND window, UINT message, WPARAM wParam, L
         result = TRUE;
     }
     if (message == WM_NCDESTROY) {
-        SetWindowLongPtrA(window, DWLP_USER, 0);
+        SetWindowLongPtrW(window, DWLP_USER, 0);
         dialog->m_hWnd = 0;
     }
     return result;

@@ -1,4 +1,4 @@
-// A dialog window made from a template, shown modally (DoModal) or modeless
+// A dialog window made from a template in the user's language, shown modally (DoModal) or modeless
 // (Create), centred unless its initialisation placed it. One static dialog
 // procedure binds the object to its window when the window starts and
 // forwards every message; C++ exceptions never cross into the system: they
@@ -61,6 +61,7 @@ private:
     static void CenterUnlessMoved(HWND window, const RECT& before);
     INT_PTR Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
     BOOL OnCommand(UINT id, UINT code);
+    const DLGTEMPLATE* FindTemplate() const;
     void ExecuteDlgInit();
     void HideUnhandledHelp();
     void RaisePending();

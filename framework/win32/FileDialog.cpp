@@ -2,7 +2,11 @@
 
 #include <string.h>
 
+#include <string>
+
+#include "framework/FrameworkStrings.h"
 #include "framework/win32/AfxWin32.h"
+#include "platform/win32/Utf16Text.h"
 
 namespace zub {
 
@@ -11,7 +15,7 @@ static_assert(kOfnReadOnly == OFN_READONLY && kOfnOverwritePrompt == OFN_OVERWRI
                   kOfnLongNames == OFN_LONGNAMES && kOfnEnableSizing == OFN_ENABLESIZING,
               "file dialog flags are the system's");
 
-// Room for a path chosen in the dialog, as for any path the program resolves.
+// Room for a path chosen in the dialog, in characters.
 static const int kFileBufferSize = 520;
 
 CFileDialog::CFileDialog(BOOL openFileDialog, const char* defaultExtension, const char* fileName, UINT flags)
@@ -23,23 +27,32 @@ CFileDialog::CFileDialog(BOOL openFileDialog, const char* defaultExtension, cons
     m_strPathName.Assign(fileName ? fileName : "");
 }
 
+// In UTF-16 both ways: a chosen path the system's code page lacks characters
+// for is the path chosen, not a look-alike of it.
 int CFileDialog::DoModal() {
-    char file[kFileBufferSize] = "";
+    wchar_t file[kFileBufferSize] = L"";
+    std::wstring proposed = platform::Utf16(m_strPathName.GetText());
     // A name the buffer cannot take is not proposed at all.
-    if (m_strPathName.GetLength() < kFileBufferSize)
-        memcpy(file, m_strPathName.GetText(), (size_t)m_strPathName.GetLength() + 1);
-    OPENFILENAMEA dialog;
+    if (proposed.size() < (size_t)kFileBufferSize)
+        memcpy(file, proposed.c_str(), (proposed.size() + 1) * sizeof(wchar_t));
+    std::wstring extension = platform::Utf16(m_strDefaultExtension.GetText());
+    OPENFILENAMEW dialog;
     memset(&dialog, 0, sizeof dialog);
     dialog.lStructSize = sizeof dialog;
     dialog.hInstance = AfxGetInstanceHandle();
     dialog.lpstrFile = file;
-    dialog.nMaxFile = sizeof file;
-    dialog.lpstrDefExt = m_strDefaultExtension.GetLength() ? m_strDefaultExtension.GetText() : 0;
+    dialog.nMaxFile = kFileBufferSize;
+    dialog.lpstrDefExt = extension.empty() ? 0 : extension.c_str();
     dialog.Flags = m_nFlags | OFN_EXPLORER;
-    BOOL chosen = m_bOpenFileDialog ? GetOpenFileNameA(&dialog) : GetSaveFileNameA(&dialog);
+    BOOL chosen = m_bOpenFileDialog ? GetOpenFileNameW(&dialog) : GetSaveFileNameW(&dialog);
     if (!chosen)
         return kIdCancel;
-    m_strPathName.Assign(file);
+    std::string path;
+    if (!platform::Utf8(file, wcslen(file), path)) {
+        AfxMessageBox(AFX_IDP_INVALID_TEXT, kMbIconExclamation);
+        return kIdCancel;
+    }
+    m_strPathName.Assign(path.c_str());
     return kIdOk;
 }
 

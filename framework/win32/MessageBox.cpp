@@ -1,6 +1,10 @@
-// Message boxes and string-table texts.
+// Message boxes and string-table texts. Texts are UTF-8 in the program and
+// UTF-16 at the system, whatever its ANSI code page.
+#include <string>
+
 #include "framework/WinApp.h"
 #include "framework/win32/AfxWin32.h"
+#include "platform/win32/Utf16Text.h"
 
 namespace zub {
 
@@ -16,7 +20,8 @@ int AfxMessageBox(const char* text, UINT type) {
         type |= kMbIconExclamation;
     CWinApp* app = AfxGetApp();
     const char* caption = app && app->m_pszAppName ? app->m_pszAppName : "";
-    return MessageBoxA(AfxGetModalOwner(), text, caption, type);
+    return MessageBoxW(AfxGetModalOwner(), platform::Utf16(text).c_str(), platform::Utf16(caption).c_str(),
+                       type);
 }
 
 // The Windows program shows its fixed texts, as they are.
@@ -30,22 +35,25 @@ int AfxMessageBox(UINT textId, UINT type) {
     return AfxMessageBox(text.GetText(), type);
 }
 
+// String tables keep their texts in blocks of 16 (resource id / 16 + 1),
+// each a count of UTF-16 units followed by the units.
 bool AfxLoadString(UINT textId, MString& text) {
     text.Assign("");
-    // The table holds UTF-16; asked for length 0, the system hands out a
-    // pointer to the text itself, whatever its length.
-    const wchar_t* wide = 0;
-    int length = LoadStringW(AfxGetInstanceHandle(), textId, (LPWSTR)&wide, 0);
-    if (length <= 0 || !wide)
+    DWORD size = 0;
+    const WORD* block = (const WORD*)AfxLoadResource(
+        AfxFindResource(MAKEINTRESOURCEW(6), MAKEINTRESOURCEW((textId >> 4) + 1)), &size);  // RT_STRING
+    if (!block)
         return false;
-    int bytes = WideCharToMultiByte(CP_ACP, 0, wide, length, 0, 0, 0, 0);
-    if (bytes <= 0)
+    const WORD* end = block + size / sizeof(WORD);
+    const WORD* entry = block;
+    for (UINT i = 0; i < (textId & 15) && entry < end; ++i)
+        entry += 1 + *entry;
+    if (entry >= end || *entry == 0 || entry + 1 + *entry > end)
         return false;
-    char* converted = new char[bytes + 1];
-    WideCharToMultiByte(CP_ACP, 0, wide, length, converted, bytes, 0, 0);
-    converted[bytes] = 0;
-    text.Assign(converted);
-    delete[] converted;
+    std::string utf8;
+    if (!platform::Utf8((const wchar_t*)(entry + 1), *entry, utf8))
+        return false;
+    text.Assign(utf8.c_str());
     return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "platform/win32/Utf16Text.h"
+
 namespace zub::platform {
 
 static uint64_t FromFileTime(const FILETIME& t) {
@@ -18,8 +20,8 @@ static FILETIME ToFileTime(uint64_t value) {
 bool ReadFileTimes(const char* name, FileTimeSet& times, uint32_t& error) {
     // Sharing reading and writing lets a file another program is writing be
     // captured; without backup semantics a directory does not open.
-    HANDLE file = CreateFileA(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, NULL);
+    HANDLE file = CreateFileW(Utf16(name).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, NULL);
     if (file == INVALID_HANDLE_VALUE) {
         error = GetLastError();
         return false;
@@ -37,8 +39,8 @@ bool ReadFileTimes(const char* name, FileTimeSet& times, uint32_t& error) {
 }
 
 bool WriteFileTimes(const char* name, uint64_t creation, uint64_t lastWrite, uint32_t& error) {
-    HANDLE file = CreateFileA(name, FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+    HANDLE file = CreateFileW(Utf16(name).c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
     if (file == INVALID_HANDLE_VALUE) {
         error = GetLastError();
         return false;

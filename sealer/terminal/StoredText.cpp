@@ -10,7 +10,7 @@ namespace zub {
 
 // The terminal's UTF-8 becomes CP932; a character without a CP932 form
 // cannot travel, and the text is refused rather than stored changed.
-bool MakeStoredText(const char* text, MString& stored) {
+bool MakeStoredText(const char* text, StoredTextKind, MString& stored) {
     std::string cp932;
     if (!Utf8ToCp932(text, cp932)) {
         std::string message = Format(
@@ -29,7 +29,7 @@ namespace zub {
 bool LoadStoredText(UINT textId, MString& stored) {
     MString text;
     AfxLoadString(textId, text);
-    return MakeStoredText(text.GetText(), stored);
+    return MakeStoredText(text.GetText(), kStoredHint, stored);
 }
 
 // The terminal front end hands the application a phrase already in CP932.

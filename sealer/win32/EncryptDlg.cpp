@@ -2,6 +2,7 @@
 
 #include "framework/FileDialog.h"
 #include "framework/win32/DataExchange.h"
+#include "platform/win32/Utf16Text.h"
 #include "resources/SealerResources.h"
 #include "sealer/AppMessages.h"
 #include "sealer/EncryptDialog.h"
@@ -13,6 +14,25 @@
 
 namespace zub {
 
+namespace {
+
+// The font of the Japanese templates (resources/zubseal.rc).
+const wchar_t kJapaneseFace[] = L"ＭＳ Ｐゴシック";
+const int kJapanesePoints = 9;
+
+// The last component of a path; UTF-8 never holds a separator byte inside a
+// character.
+const char* FileNameOf(const char* path) {
+    const char* name = path;
+    for (const char* p = path; *p; ++p) {
+        if (*p == '\\' || *p == '/' || *p == ':')
+            name = p + 1;
+    }
+    return name;
+}
+
+}  // namespace
+
 int ShowEncryptDialog(EncryptDlgValues& values) {
     CEncryptDlg dialog(values);
     return (int)dialog.DoModal();
@@ -21,25 +41,67 @@ int ShowEncryptDialog(EncryptDlgValues& values) {
 CEncryptDlg::CEncryptDlg(EncryptDlgValues& values)
     : CDialog(IDD_ENCRYPT),
       m_values(values),
-      m_hIcon(LoadIconA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(IDR_MAINFRAME))) {}
+      m_hIcon(LoadIconW(AfxGetInstanceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME))),
+      m_hStoredTextFont(0) {}
+
+CEncryptDlg::~CEncryptDlg() {
+    if (m_hStoredTextFont)
+        DeleteObject(m_hStoredTextFont);
+}
 
 void CEncryptDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Text(pDX, IDC_FILE, m_values.m_strFile);
     DDX_Text(pDX, IDC_PASSWORD, m_values.m_strPassword);
-    DDV_MaxChars(pDX, m_values.m_strPassword, kDialogPhraseLimit);
+    DDV_MaxChars(pDX, StoredPhraseLength(pDX, m_values.m_strPassword), kDialogPhraseLimit);
     DDX_Text(pDX, IDC_HINT, m_values.m_strHint);
     DDX_CBIndex(pDX, IDC_ACTION, m_values.m_nAction);
     DDX_Check(pDX, IDC_HINT_PREFIX, m_values.m_bHintPrefix);
     DDX_Check(pDX, IDC_STRONG, m_values.m_bStrong);
 }
 
+// The box's limit counts the bytes of the phrase in the form it is keyed
+// with, CP932, as the limits everywhere do. A phrase without that form fails
+// here, after its message. 0 while the controls are filled.
+int CEncryptDlg::StoredPhraseLength(CDataExchange* pDX, const MString& phrase) {
+    if (!pDX->m_bSaveAndValidate)
+        return 0;
+    MString stored;
+    bool made = MakeStoredPhrase(phrase.GetText(), stored);
+    int length = stored.GetLength();
+    WipeString(stored);
+    if (!made)
+        pDX->Fail();
+    return length;
+}
+
 BOOL CEncryptDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     AddAboutItem();
-    SendMessageA(m_hWnd, WM_SETICON, ICON_BIG, (LPARAM)m_hIcon);
-    SendMessageA(m_hWnd, WM_SETICON, ICON_SMALL, (LPARAM)m_hIcon);
+    SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, (LPARAM)m_hIcon);
+    SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, (LPARAM)m_hIcon);
+    UseJapaneseFontForStoredText();
     UpdateData(FALSE);
     return TRUE;  // the focus goes to the first control, the phrase
+}
+
+// The English dialog uses the shell's dialog font, which need not have
+// Japanese glyphs. The fields whose text the sealed file keeps (phrase, file
+// and hint), Japanese more often than not, get the Japanese dialog's font.
+void CEncryptDlg::UseJapaneseFontForStoredText() {
+    if (AfxUserSpeaksJapanese())
+        return;
+    LOGFONTW font;
+    ZeroMemory(&font, sizeof font);
+    HDC screen = GetDC(m_hWnd);
+    font.lfHeight = -MulDiv(kJapanesePoints, GetDeviceCaps(screen, LOGPIXELSY), 72);
+    ReleaseDC(m_hWnd, screen);
+    font.lfCharSet = SHIFTJIS_CHARSET;
+    lstrcpynW(font.lfFaceName, kJapaneseFace, LF_FACESIZE);
+    m_hStoredTextFont = CreateFontIndirectW(&font);
+    if (!m_hStoredTextFont)
+        return;
+    for (int id : {IDC_PASSWORD, IDC_FILE, IDC_HINT})
+        SendDlgItemMessageW(m_hWnd, id, WM_SETFONT, (WPARAM)m_hStoredTextFont, TRUE);
 }
 
 void CEncryptDlg::AddAboutItem() {
@@ -47,27 +109,31 @@ void CEncryptDlg::AddAboutItem() {
     MString text;
     if (!menu || !AfxLoadString(IDS_ABOUTBOX, text) || text.GetLength() == 0)
         return;
-    AppendMenuA(menu, MF_SEPARATOR, 0, 0);
-    AppendMenuA(menu, MF_STRING, IDM_ABOUTBOX, text.GetText());
+    AppendMenuW(menu, MF_SEPARATOR, 0, 0);
+    AppendMenuW(menu, MF_STRING, IDM_ABOUTBOX, platform::Utf16(text.GetText()).c_str());
 }
 
-// The dialog closes only when every field passed its check.
+// The dialog closes only when every field passed its check. The phrase and
+// the hint are checked in the form a sealed file keeps (CP932, whose bytes
+// the limits count), and the file's name must have that form too; whatever
+// has not, is said so and the dialog stays open for a correction.
 void CEncryptDlg::OnOK() {
     if (!UpdateData(TRUE))
         return;
-    FieldCheck check = CheckEncryptFields(m_values, [](const char* path) { return AccessFile(path, 4); });
+    EncryptDlgValues stored;
+    if (!MakeStoredPhrase(m_values.m_strPassword.GetText(), stored.m_strPassword) ||
+        (m_values.m_strHint.GetLength() > 0 &&
+         !MakeStoredText(m_values.m_strHint.GetText(), kStoredHint, stored.m_strHint)))
+        return;
+    stored.m_strFile.Assign(m_values.m_strFile.GetText());
+    stored.m_bStrong = m_values.m_bStrong;
+    FieldCheck check = CheckEncryptFields(stored, [](const char* path) { return AccessFile(path, 4); });
     if (check != kFieldsValid) {
         ReportFieldCheck(check, m_values);
         return;
     }
-    // The phrase and the hint must have the form a sealed file keeps; when
-    // one has not, the dialog stays open for a correction.
-    MString stored;
-    bool storable =
-        MakeStoredPhrase(m_values.m_strPassword.GetText(), stored) &&
-        (m_values.m_strHint.GetLength() == 0 || MakeStoredText(m_values.m_strHint.GetText(), stored));
-    WipeString(stored);
-    if (!storable)
+    MString name;
+    if (!MakeStoredText(FileNameOf(m_values.m_strFile.GetText()), kStoredName, name))
         return;
     CDialog::OnOK();
 }
@@ -109,7 +175,7 @@ BOOL CEncryptDlg::OnPaint() {
         return FALSE;
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(m_hWnd, &paint);
-    SendMessageA(m_hWnd, WM_ICONERASEBKGND, (WPARAM)dc, 0);
+    SendMessageW(m_hWnd, WM_ICONERASEBKGND, (WPARAM)dc, 0);
     RECT client;
     GetClientRect(m_hWnd, &client);
     int x = (client.right - client.left - GetSystemMetrics(SM_CXICON) + 1) / 2;
@@ -119,14 +185,22 @@ BOOL CEncryptDlg::OnPaint() {
     return TRUE;
 }
 
+// Only the file field is read and filled: what is typed elsewhere stays as
+// it is, even when it would not pass its checks yet.
 void CEncryptDlg::OnBrowse() {
+    try {
+        CDataExchange read(this, TRUE);
+        DDX_Text(&read, IDC_FILE, m_values.m_strFile);
+    } catch (const CUserException&) {
+        return;
+    }
     CFileDialog dialog(TRUE, 0, m_values.m_strFile.GetText(),
                        kOfnReadOnly | kOfnFileMustExist | kOfnLongNames | kOfnEnableSizing);
     if (dialog.DoModal() != kIdOk)
         return;
-    UpdateData(TRUE);  // keeps what was typed in the other fields
     m_values.m_strFile.Assign(dialog.GetPathName());
-    UpdateData(FALSE);
+    CDataExchange fill(this, FALSE);
+    DDX_Text(&fill, IDC_FILE, m_values.m_strFile);
 }
 
 }  // namespace zub

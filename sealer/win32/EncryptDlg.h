@@ -11,6 +11,7 @@ class CEncryptDlg : public CDialog {
 public:
     // values: the fields the dialog shows and fills; they outlive it.
     explicit CEncryptDlg(EncryptDlgValues& values);
+    ~CEncryptDlg() override;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -24,9 +25,12 @@ private:
     HICON OnQueryDragIcon() { return m_hIcon; }
     void OnBrowse();
     void AddAboutItem();
+    void UseJapaneseFontForStoredText();
+    static int StoredPhraseLength(CDataExchange* pDX, const MString& phrase);
 
     EncryptDlgValues& m_values;
     HICON m_hIcon;
+    HFONT m_hStoredTextFont;  // null while the dialog's own font serves
 };
 
 }  // namespace zub

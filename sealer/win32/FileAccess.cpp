@@ -1,13 +1,21 @@
+// Every name goes to the system in UTF-16: through the ANSI calls a name the
+// system's code page lacks characters for would reach another file, or none.
 #include "sealer/FileAccess.h"
 
 #include <errno.h>
 #include <io.h>
 #include <windows.h>
 
+#include <string>
+
+#include "platform/win32/Utf16Text.h"
+
 namespace zub {
 
+using platform::Utf16;
+
 int AccessFile(const char* path, int mode) {
-    return _access(path, mode) == 0 ? 0 : errno;
+    return _waccess(Utf16(path).c_str(), mode) == 0 ? 0 : errno;
 }
 
 bool EntryExists(const char* path) {
@@ -16,38 +24,50 @@ bool EntryExists(const char* path) {
 
 bool QueryFileSize(const char* path, uint64_t& size) {
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data))
+    if (!GetFileAttributesExW(Utf16(path).c_str(), GetFileExInfoStandard, &data))
         return false;
     size = ((uint64_t)data.nFileSizeHigh << 32) | data.nFileSizeLow;
     return true;
 }
 
 bool CreateFileBeside(const char* target, MString& path, MString& /*reason*/) {
-    MString directory;
-    directory.Assign(target);
-    const char* text = directory.GetText();
-    const char* name = text;
-    for (const char* p = text; *p; p = CharNextA(p)) {
-        if (*p == '\\' || *p == '/' || *p == ':')
-            name = p + 1;
-    }
-    MString folder;
-    folder.Append(text, (int)(name - text));
-    if (folder.GetLength() == 0)
-        folder.Assign(".");
-    char temporary[MAX_PATH];
-    if (!GetTempFileNameA(folder.GetText(), "zub", 0, temporary))
+    // UTF-8 never holds a separator byte inside a character.
+    std::string text = target;
+    size_t separator = text.find_last_of("\\/:");
+    std::string folder = separator == std::string::npos ? "." : text.substr(0, separator + 1);
+    wchar_t temporary[MAX_PATH];
+    if (!GetTempFileNameW(Utf16(folder.c_str()).c_str(), L"zub", 0, temporary))
         return false;
-    path.Assign(temporary);
+    std::string created;
+    if (!platform::Utf8(temporary, wcslen(temporary), created)) {
+        DeleteFileW(temporary);
+        return false;
+    }
+    path.Assign(created.c_str());
     return true;
 }
 
+// A virus scanner or an indexer opens a file the moment it is closed or
+// replaced and holds it for a moment; the move then fails with a sharing
+// violation or access denied. It is tried again over about a second before
+// the run fails.
+const int kMoveAttempts = 20;
+const DWORD kMoveRetryDelay = 50;  // milliseconds
+
 bool MoveIntoPlace(const char* source, const char* target) {
-    return MoveFileExA(source, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    std::wstring from = Utf16(source), to = Utf16(target);
+    for (int attempt = 1;; ++attempt) {
+        if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return true;
+        DWORD error = GetLastError();
+        if ((error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) || attempt == kMoveAttempts)
+            return false;
+        Sleep(kMoveRetryDelay);
+    }
 }
 
 void DeleteFileQuietly(const char* path) {
-    DeleteFileA(path);
+    DeleteFileW(Utf16(path).c_str());
 }
 
 }  // namespace zub

@@ -9,7 +9,7 @@ CProgressDlg::CProgressDlg() : CDialog(IDD_PROGRESS), m_hPrevCursor(0) {}
 
 BOOL CProgressDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    m_hPrevCursor = SetCursor(LoadCursorA(0, MAKEINTRESOURCEA(32514)));  // IDC_WAIT
+    m_hPrevCursor = SetCursor(LoadCursorW(0, MAKEINTRESOURCEW(32514)));  // IDC_WAIT
     return TRUE;
 }
 
@@ -18,8 +18,8 @@ BOOL CProgressDlg::OnInitDialog() {
 BOOL CProgressDlg::OnWndMsg(UINT message, WPARAM, LPARAM, INT_PTR* result) {
     if (message != WM_SETCURSOR)
         return FALSE;
-    SetCursor(LoadCursorA(0, MAKEINTRESOURCEA(32514)));
-    SetWindowLongPtrA(m_hWnd, DWLP_MSGRESULT, TRUE);
+    SetCursor(LoadCursorW(0, MAKEINTRESOURCEW(32514)));
+    SetWindowLongPtrW(m_hWnd, DWLP_MSGRESULT, TRUE);
     *result = TRUE;
     return TRUE;
 }
@@ -49,8 +49,8 @@ void ProgressIndicator::Show() {
 // nothing dispatched here can start another run.
 void ProgressIndicator::Advance(uint64_t, uint64_t) {
     MSG message;
-    while (PeekMessageA(&message, 0, 0, 0, PM_REMOVE))
-        DispatchMessageA(&message);
+    while (PeekMessageW(&message, 0, 0, 0, PM_REMOVE))
+        DispatchMessageW(&message);
 }
 
 namespace {
@@ -86,8 +86,8 @@ void ProgressIndicator::RunWhileShown(void (*step)(void* context), void* context
             break;
         }
         MSG message;
-        while (PeekMessageA(&message, 0, 0, 0, PM_REMOVE))
-            DispatchMessageA(&message);
+        while (PeekMessageW(&message, 0, 0, 0, PM_REMOVE))
+            DispatchMessageW(&message);
     }
     CloseHandle(thread);
 }

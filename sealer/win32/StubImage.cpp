@@ -10,7 +10,7 @@ namespace zub {
 bool LocateStubImage(StubImage& image) {
     image = StubImage{0, 0, 0, 0};
     HINSTANCE instance = AfxGetInstanceHandle();
-    HRSRC found = FindResourceA(instance, MAKEINTRESOURCEA(IDR_STUB_IMAGE), "BIN");
+    HRSRC found = FindResourceW(instance, MAKEINTRESOURCEW(IDR_STUB_IMAGE), L"BIN");
     image.resource = (uintptr_t)found;
     if (!found)
         return false;

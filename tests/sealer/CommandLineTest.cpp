@@ -1,5 +1,5 @@
-// Splitting the command line: quoting, backslashes, Shift-JIS pairs and the
-// token buffer's limit.
+// Splitting the command line: quoting, backslashes, characters beyond ASCII
+// and the token buffer's limit, counted in the bytes of CP932.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -50,15 +50,14 @@ const SplitCase kSplitCases[] = {
     {"space before backslash inside quotes", "\"a \\b\"", {"a\\b"}},
     {"the quote after the copied one closes", "\"ab \"cd\" e", {"ab\"cd", "e"}},
     {"unclosed quote runs to the end", "\"a b", {"a b"}},
-    {"Shift-JIS trail byte 0x5C is no backslash",
-     "\x95\x5C\"a b\"",
-     {"\x95\x5C"
-      "a b"}},
-    {"Shift-JIS pair before a space", "\x82\xA0 x", {"\x82\xA0", "x"}},
-    {"lead byte E0-FF", "\xE0\x5C\\\"", {"\xE0\x5C\""}},
-    {"half-width katakana is a single byte", "\xB1\\\"", {"\xB1\""}},
-    {"lead byte at the very end", "ab\x95", {"ab\x95"}},
-    {"lead byte at the end after a space", "ab \x95", {"ab", "\x95"}},
+    // 表 and ソ, whose CP932 forms end in 0x5C, are plain characters in
+    // UTF-8: the quote after them still toggles quoting.
+    {"character with a 0x5C trail byte in CP932", u8"表\"a b\"", {u8"表a b"}},
+    {"Japanese before a space", u8"あ x", {u8"あ", "x"}},
+    {"escaped quote after Japanese", u8"ソ\\\"", {u8"ソ\""}},
+    {"outside CP932", u8"\"C:\\Users\\Zoë\\café.txt\" 🔑", {u8"C:\\Users\\Zoë\\café.txt", u8"🔑"}},
+    {"half-width katakana", u8"ｱｲ\\\"", {u8"ｱｲ\""}},
+    {"cut-short character at the very end", "ab\xE3\x81", {"ab\xE3\x81"}},
 };
 
 TEST(SplitCommandLine, TokensByRule) {
@@ -76,25 +75,38 @@ TEST(SplitCommandLine, AppendsToWhatTheListHolds) {
     EXPECT_STREQ("b", list.GetAt(2).GetText());
 }
 
-// The token buffer holds 1023 bytes and the NUL. A longer token keeps its
-// place in the list, marked and empty, and is never handed on cut short.
+// The token buffer holds 1023 bytes of CP932 and the NUL. A longer token
+// keeps its place in the list, marked and empty, and is never handed on cut
+// short. Japanese counts two bytes, as in CP932, not three as in UTF-8;
+// half-width katakana one.
 TEST(SplitCommandLine, TokenBufferLimit) {
+    const std::string kana = u8"あ", halfWidth = u8"ｱ", outside = u8"é";
+    auto repeat = [](const std::string& text, size_t count) {
+        std::string result;
+        for (size_t i = 0; i < count; ++i)
+            result += text;
+        return result;
+    };
     struct LimitCase {
         const char* name;
-        size_t phraseLength;
+        std::string phrase;
         bool accepted;
     } cases[] = {
-        {"fits exactly", (size_t)kMaxTokenLength, true},
-        {"one byte over", (size_t)kMaxTokenLength + 1, false},
-        {"far over", 5000, false},
+        {"fits exactly", std::string((size_t)kMaxTokenLength, 'p'), true},
+        {"one byte over", std::string((size_t)kMaxTokenLength + 1, 'p'), false},
+        {"far over", std::string(5000, 'p'), false},
+        {"Japanese fits exactly", "p" + repeat(kana, (size_t)kMaxTokenLength / 2), true},
+        {"Japanese one byte over", "pp" + repeat(kana, (size_t)kMaxTokenLength / 2), false},
+        {"half-width katakana fits exactly", repeat(halfWidth, (size_t)kMaxTokenLength), true},
+        {"half-width katakana one over", repeat(halfWidth, (size_t)kMaxTokenLength + 1), false},
+        {"outside CP932 counts two", "p" + repeat(outside, (size_t)kMaxTokenLength / 2 + 1), false},
     };
     for (const LimitCase& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string phrase(c.phraseLength, 'p');
         MStringList list;
-        ASSERT_EQ(3, SplitCommandLine(list, ("file.txt \"" + phrase + "\" EXEC=OFF").c_str()));
+        ASSERT_EQ(3, SplitCommandLine(list, ("file.txt \"" + c.phrase + "\" EXEC=OFF").c_str()));
         EXPECT_EQ(c.accepted ? kTokenAccepted : kTokenTooLong, list.GetValueAt(1));
-        EXPECT_EQ(c.accepted ? phrase : std::string(), std::string(list.GetAt(1).GetText()));
+        EXPECT_EQ(c.accepted ? c.phrase : std::string(), std::string(list.GetAt(1).GetText()));
         EXPECT_STREQ("EXEC=OFF", list.GetAt(2).GetText());
         EXPECT_EQ(kTokenAccepted, list.GetValueAt(2));
     }

@@ -67,8 +67,8 @@ TEST_F(OtherCodePage, RefusesWhatCp932CannotHold) {
     const std::string kNoForm =
         "\" contains a character without a Shift-JIS form, so a sealed file cannot keep it.";
     const RefusalRow rows[] = {
-        {"name", {u8"café.txt", "password"}, u8"\"café.txt" + kNoForm, false},
-        {"hint", {"plain.txt", "password", u8"HINT=crème"}, u8"\"crème" + kNoForm, false},
+        {"name", {u8"café.txt", "password"}, u8"The file name \"café.txt" + kNoForm, false},
+        {"hint", {"plain.txt", "password", u8"HINT=crème"}, u8"The hint \"crème" + kNoForm, false},
         {"phrase",
          {"plain.txt", u8"crème brûlée"},
          "The password phrase contains a character without a Shift-JIS form, so no sealed file can use it.",
@@ -84,8 +84,7 @@ TEST_F(OtherCodePage, RefusesWhatCp932CannotHold) {
         ExpectBox(row.message, BoxIcon::Exclamation);
         Answer(1);
         if (row.dialogFollows) {
-            // Found by its file field: its own texts are Japanese, which
-            // code page 1252 cannot show.
+            // Found by its file field, whatever language it speaks.
             ASSERT_EQ("ok", driver->Ask("findwith 20000 " + std::to_string(kFileField)));
             driver->Press(2);
         }

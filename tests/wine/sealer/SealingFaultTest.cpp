@@ -5,6 +5,9 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <thread>
+
 #include "SealerScenario.h"
 
 namespace zubtest {
@@ -60,6 +63,63 @@ TEST_F(SealingFault, OutputInUseStaysAsItWas) {
     ExpectReplaceRefused(OpenErrorText(WinPath("report.EXE")));
     locker.WriteLine("done");
     locker.WaitExit(std::chrono::seconds(10));
+    EXPECT_TRUE(ReadWork("report.EXE") == previous);
+    EXPECT_EQ((std::vector<std::string>{"report.EXE", "report.txt"}), WorkFiles());
+}
+
+// A virus scanner or indexer holds a file it examines without letting it be
+// replaced, for a moment after every change. The final move waits for it,
+// about a second, rather than fail the run; one that holds on longer fails it
+// as before, with the file to be replaced unharmed and nothing left behind.
+class ScannerOnTheOutput : public SealingFault {
+protected:
+    void SetUp() override {
+        SealingFault::SetUp();
+        WriteInput("report.txt", input);
+        WriteFileBytes(WorkPath("report.EXE"), previous);
+        LaunchOptions options;
+        options.pipes = true;
+        options.log = WorkPath("locker.log");
+        options.arguments = {"--scanner", WinPath("report.EXE")};
+        scanner = std::make_unique<WineProcess>(ZUB_LOCKER_PATH, options);
+        ASSERT_EQ(std::optional<std::string>("locked"), scanner->ReadLine(std::chrono::seconds(60)));
+        StartSealer({"report.txt", "password"});
+        ExpectBox(OverwriteText(WinPath("report.EXE")), BoxIcon::Exclamation, "6,7");
+        Answer(6);
+    }
+    void ReleaseScanner() {
+        scanner->WriteLine("done");
+        scanner->WaitExit(std::chrono::seconds(10));
+    }
+    // The sealed file's temporary file beside its target, once it is there.
+    bool TemporaryFileAppears() {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < deadline) {
+            for (const std::string& name : WorkFiles()) {
+                if (name.rfind("zub", 0) == 0 && name.size() > 4 && name.substr(name.size() - 4) == ".tmp")
+                    return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+    std::unique_ptr<WineProcess> scanner;
+};
+
+TEST_F(ScannerOnTheOutput, MoveWaitsForAScannerThatLetsGo) {
+    ASSERT_TRUE(TemporaryFileAppears());
+    ReleaseScanner();
+    ExpectSealerEnds();
+    ExpectNoBox(500);
+    EXPECT_TRUE(Sealed("report.EXE", "password").content == input);
+    EXPECT_EQ((std::vector<std::string>{"report.EXE", "report.txt"}), WorkFiles());
+}
+
+TEST_F(ScannerOnTheOutput, ScannerThatHoldsOnFailsTheRun) {
+    ExpectBox(WriteErrorText(WinPath("report.EXE")), BoxIcon::Error);
+    Answer(1);
+    ExpectSealerEnds();
+    ReleaseScanner();
     EXPECT_TRUE(ReadWork("report.EXE") == previous);
     EXPECT_EQ((std::vector<std::string>{"report.EXE", "report.txt"}), WorkFiles());
 }

@@ -8,8 +8,8 @@
 namespace zub {
 
 struct LaterFunctions {
-    decltype(&SetFileInformationByHandle) setFileInformation;       // Vista
-    decltype(&GetVolumeInformationByHandleW) volumeInformation;      // Vista
+    decltype(&SetFileInformationByHandle) setFileInformation;    // Vista
+    decltype(&GetVolumeInformationByHandleW) volumeInformation;  // Vista
 };
 
 // Looks them up once, first thing at entry, and takes the DLL search path

@@ -28,7 +28,7 @@
 //                        writing but not deleting, and keep it open
 //   release <ms>         close the held file that many milliseconds from now
 //   folder <name>        a folder of the session's user: "temp" (GetTempPath)
-//                        or "documents"; answers "ok <path>" without a final \
+//                        or "documents"; answers "ok <path>" without a final backslash
 //   quit
 //
 // Texts use the escapes \n \r \t \\. Failures answer "error ..." or

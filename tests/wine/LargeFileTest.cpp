@@ -1,7 +1,10 @@
 // A sealed file past 4 GiB: the stub finds its trailer, name, hint and
 // payload by 64-bit positions. The program part is the stub followed by a
 // hole (a sparse file: nothing is read from it, nothing is stored), so the
-// file takes no more disk than a small one.
+// file takes no more disk than a small one. A 32-bit seek reports the
+// position 2^32 - 1 as its failure value, and Windows fails any seek past
+// 2^32 that has no high part, where Wine answers with the low bits: the
+// cases put a region at 2^32 - 1, where Wine fails the old seeks too.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -13,41 +16,73 @@ namespace {
 const char kPhrase[] = u8"大きな馬 battery";
 const uint64_t k4GiB = 1ull << 32;
 
+// Sizes of a sealed file without its hole.
+struct Parts {
+    uint64_t stub, total, payload;
+};
+
 struct LargeCase {
     const char* label;
-    // The hole's size, from the size of the sealed file without it.
-    uint64_t (*hole)(uint64_t sealedSize);
+    bool strong;
+    size_t hintCharacters;  // of a double-byte character each
+    uint64_t (*hole)(const Parts& parts);
 };
 
 const LargeCase kCases[] = {
-    {"HoleOf4GiB", [](uint64_t) { return k4GiB; }},
-    // 2^32 + 79 bytes: the trailer starts at 2^32 - 1, the one position a
-    // 32-bit seek reports as its failure value.
-    {"TrailerAtTheLast32BitPosition", [](uint64_t sealed) { return k4GiB + 79 - sealed; }},
+    {"StrongBehind4GiB", true, 3, [](const Parts&) { return k4GiB; }},
+    {"ClassicBehind4GiB", false, 3, [](const Parts&) { return k4GiB; }},
+    {"ClassicPayloadAtTheLast32BitPosition", false, 3, [](const Parts& p) { return k4GiB - 1 - p.stub; }},
+    // A long hint keeps the file's size past 2^32 large enough for Wine's
+    // loader (below).
+    {"ClassicHintAtTheLast32BitPosition", false, 15000,
+     [](const Parts& p) { return k4GiB - 1 - p.stub - p.payload; }},
+    // 2^32 + 79 bytes: the strong trailer starts at 2^32 - 1.
+    {"StrongTrailerAtTheLast32BitPosition", true, 3, [](const Parts& p) { return k4GiB + 79 - p.total; }},
 };
+
+uint64_t PayloadLength(const Bytes& sealed, bool strong) {
+    if (strong)
+        return 0;  // not needed: no case places a strong payload
+    const uint8_t* trailer = &sealed[sealed.size() - 32];
+    return trailer[8] | trailer[9] << 8 | trailer[10] << 16 | (uint64_t)trailer[11] << 24;
+}
 
 class LargeFile : public StubScenario, public ::testing::WithParamInterface<LargeCase> {};
 
 TEST_P(LargeFile, OpensAndRestoresByteForByte) {
+    const LargeCase& c = GetParam();
     Bytes content = PatternBytes(3 * 65536 + 5, 4);
     SealRecipe recipe = Recipe(kPhrase, u8"大きい.bin");
-    recipe.strong = true;
-    recipe.hint = Cp932(u8"ヒント");
+    recipe.strong = c.strong;
+    std::string hint;
+    for (size_t i = 0; i < c.hintCharacters; ++i)
+        hint += u8"あ";
+    recipe.hint = Cp932(hint);
     Bytes sealed = Seal(StubImage(), content, recipe);
-    size_t stub = StubImage().size();
-    uint64_t hole = GetParam().hole(sealed.size());
+    Parts parts = {StubImage().size(), sealed.size(), PayloadLength(sealed, c.strong)};
+    uint64_t hole = c.hole(parts);
     std::string path = WorkPath("sealed.exe");
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ASSERT_GE(fd, 0);
-    ASSERT_EQ(pwrite(fd, sealed.data(), stub, 0), (ssize_t)stub);
-    size_t tail = sealed.size() - stub;
-    ASSERT_EQ(pwrite(fd, sealed.data() + stub, tail, (off_t)(stub + hole)), (ssize_t)tail);
+    ASSERT_EQ(pwrite(fd, sealed.data(), parts.stub, 0), (ssize_t)parts.stub);
+    size_t tail = sealed.size() - parts.stub;
+    ASSERT_EQ(pwrite(fd, sealed.data() + parts.stub, tail, (off_t)(parts.stub + hole)), (ssize_t)tail);
     close(fd);
-    ASSERT_GT(stub + hole + tail, k4GiB);
+    ASSERT_GT(parts.total + hole, k4GiB);
 
     Launch(path);
-    ExpectDialog();
-    EXPECT_EQ(driver->Text(1003), u8"ヒント");
+    if (!driver->Find(kDialogTitle)) {
+        // Wine's loader takes the file's size modulo 2^32 and refuses an
+        // image that seems to end before its sections do; Windows does not.
+        Bytes log = ReadFileBytes(WorkPath("stub.log"));
+        remove(path.c_str());
+        if (std::string(log.begin(), log.end()).find("failed to start") != std::string::npos)
+            GTEST_SKIP() << "this Wine cannot load a program from a file of " << parts.total + hole
+                         << " bytes";
+        FAIL() << "no decryption dialog";
+    }
+    Snap("dialog");
+    EXPECT_EQ(driver->Text(1003), hint);
     Submit(kPhrase);
     EXPECT_EQ(ExpectBox("saved").text, Saved(u8"大きい.bin"));
     Answer(1);

@@ -84,7 +84,7 @@ protected:
         Launch(WriteSealed(content, Recipe(kPhrase, "a.txt")));
         ExpectDialog();
         ASSERT_EQ(driver->Ask("hold " + zubline::Escape(WinPath("a.txt"))), "ok");
-        driver->Press(1);
+        Submit(kPhrase);
         EXPECT_EQ(ExpectBox("overwrite").text,
                   u8"保存ファイルはすでに存在します。\n上書きしてよろしいですか?");
         Answer(1);

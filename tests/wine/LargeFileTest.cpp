@@ -71,7 +71,11 @@ TEST_P(LargeFile, OpensAndRestoresByteForByte) {
     ASSERT_GT(parts.total + hole, k4GiB);
 
     Launch(path);
-    if (!driver->Find(kDialogTitle)) {
+    bool shown = false;
+    for (Clock::time_point deadline = Clock::now() + std::chrono::seconds(20);
+         !shown && stub->Running() && Clock::now() < deadline;)
+        shown = driver->Find(kDialogTitle, 500);
+    if (!shown) {
         // Wine's loader takes the file's size modulo 2^32 and refuses an
         // image that seems to end before its sections do; Windows does not.
         Bytes log = ReadFileBytes(WorkPath("stub.log"));

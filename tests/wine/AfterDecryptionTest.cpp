@@ -58,7 +58,7 @@ const AfterCase kCases[] = {
     {"Flags1NoExtension", 1, u8"readme", kDocument, Saved(u8"readme"), "1", 1, nullptr},
     // A start that fails says where the file was saved: no program is in it.
     {"Flags1StartFails", 1, u8"壊れた表.exe", kDocument,
-     u8"ファイル [壊れた表.exe] を保存しましたが、開けませんでした。\n保存先:\n{path}", "1", 1, nullptr},
+     u8"ファイル [壊れた表.exe] を保存しましたが、開けませんでした。\n保存先：\n{path}", "1", 1, nullptr},
 };
 
 bool WaitForFile(const std::string& path, std::chrono::seconds limit) {

@@ -15,12 +15,10 @@
 
 namespace zub {
 
-// As the shell's documentation asks: handlers it may load run in a
-// single-threaded apartment, and the call returns only once the start is
-// done, as the stub ends right after it. A start that fails is reported
-// here, once, rather than by the shell.
+// The call returns only once the start is done, as the stub ends right
+// after it. A start that fails is reported here, once, rather than by the
+// shell.
 void RunFile(const wchar_t* displayName, const wchar_t* path) {
-    CoInitializeEx(NULL, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     SHELLEXECUTEINFOW start;
     memset(&start, 0, sizeof start);
     start.cbSize = sizeof start;
@@ -76,6 +74,9 @@ static void OpenDocument(const wchar_t* displayName, const wchar_t* path, uint16
 }
 
 void AfterDecryption(const wchar_t* path, uint16_t flags) {
+    // As the shell's documentation asks: the handlers it may load, to name
+    // a program or to start one, run in a single-threaded apartment.
+    CoInitializeEx(NULL, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     const wchar_t* displayName = DisplayNameOf(path);
     switch (PlanAfterDecryption(flags, displayName)) {
         case kAskRun:

@@ -193,21 +193,32 @@ std::string UnixPathOf(const std::string& windowsPath) {
 // A sealed file opened from a mail program or an archive lies in the
 // temporary folder (an archive's in a folder of its own there), which is
 // cleaned away later with whatever was saved in it: the dialog proposes
-// Documents instead.
+// Documents instead. A folder beside it whose name only begins like it is
+// an ordinary folder.
 TEST_F(DecryptDialog, SealedFileInTheTemporaryFolderProposesDocuments) {
     std::string temp = driver->Ask("folder temp");
     std::string documents = driver->Ask("folder documents");
     ASSERT_EQ(temp.rfind("ok ", 0), 0u) << temp;
     ASSERT_EQ(documents.rfind("ok ", 0), 0u) << documents;
-    std::string folder = UnixPathOf(zubline::Unescape(temp.substr(3))) + "/Temp1_report.zip";
-    ASSERT_EQ(system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "'").c_str()), 0);
-    std::string sealed = folder + "/report.EXE";
-    WriteFileBytes(sealed, Seal(StubImage(), {}, Recipe(kPhrase, u8"予定表.doc")));
-    Launch(sealed);
-    ExpectDialog();
-    EXPECT_EQ(driver->Text(1001), zubline::Unescape(documents.substr(3)) + u8"\\予定表.doc");
-    Cancel();
-    EXPECT_EQ(system(("rm -rf '" + folder + "'").c_str()), 0);
+    std::string tempFolder = zubline::Unescape(temp.substr(3));
+    const struct {
+        std::string folder;  // Windows path
+        std::string proposed;
+    } rows[] = {
+        {tempFolder + "\\Temp1_report.zip", zubline::Unescape(documents.substr(3))},
+        {tempFolder + "Other", tempFolder + "Other"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.folder);
+        std::string folder = UnixPathOf(row.folder);
+        ASSERT_EQ(system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "'").c_str()), 0);
+        WriteFileBytes(folder + "/report.EXE", Seal(StubImage(), {}, Recipe(kPhrase, u8"予定表.doc")));
+        Launch(folder + "/report.EXE");
+        ExpectDialog();
+        EXPECT_EQ(driver->Text(1001), row.proposed + u8"\\予定表.doc");
+        Cancel();
+        EXPECT_EQ(system(("rm -rf '" + folder + "'").c_str()), 0);
+    }
 }
 
 }  // namespace

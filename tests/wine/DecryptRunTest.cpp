@@ -149,11 +149,11 @@ TEST_F(DecryptRun, ShortWriteIsAFailure) {
     Cancel();
 }
 
-// Whether a name in the work folder is the run's temporary file and holds
-// some plaintext already.
-bool PartlyWritten(const std::string& folder, const std::string& name) {
+// Whether the file of this name at this path is the run's temporary file
+// and holds some plaintext already.
+bool PartlyWritten(const std::string& name, const std::string& path) {
     struct stat st;
-    return name.rfind("zub", 0) == 0 && stat((folder + "/" + name).c_str(), &st) == 0 && st.st_size > 0;
+    return name.rfind("zub", 0) == 0 && stat(path.c_str(), &st) == 0 && st.st_size > 0;
 }
 
 // Killed while it writes, the stub leaves neither its temporary file, which
@@ -167,7 +167,7 @@ TEST_F(DecryptRun, KilledMidwayLeavesNothing) {
     for (Clock::time_point deadline = Clock::now() + std::chrono::seconds(60);
          !writing && Clock::now() < deadline; std::this_thread::sleep_for(std::chrono::milliseconds(5))) {
         for (const std::string& name : WorkFiles())
-            writing = writing || PartlyWritten(WorkPath(""), name);
+            writing = writing || PartlyWritten(name, WorkPath(name));
     }
     stub->Kill();
     ASSERT_TRUE(writing) << "the run was not caught writing";
@@ -183,9 +183,8 @@ TEST_F(DecryptRun, KilledMidwayLeavesNothing) {
 // file is then no mark of the web, and none is written beside the restored
 // file.
 TEST_F(DecryptRun, NoZoneStreamWhereTheVolumeHasNone) {
-    Bytes zone = {'[', 'Z',  'o',  'n', 'e', 'T', 'r', 'a', 'n', 's', 'f', 'e',  'r',
-                  ']', '\r', '\n', 'Z', 'o', 'n', 'e', 'I', 'd', '=', '3', '\r', '\n'};
-    WriteFileBytes(WorkPath("report.EXE:Zone.Identifier"), zone);
+    const std::string mark = "[ZoneTransfer]\r\nZoneId=3\r\n";
+    WriteFileBytes(WorkPath("report.EXE:Zone.Identifier"), Bytes(mark.begin(), mark.end()));
     Launch(WriteSealed(PatternBytes(70000), Recipe(kPhrase, u8"予定表.doc"), "report.EXE"));
     ExpectDialog();
     Submit(kPhrase);

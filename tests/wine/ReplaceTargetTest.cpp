@@ -108,7 +108,7 @@ protected:
 
 // Held for 300 ms more: the run waits for it and succeeds.
 TEST_F(HeldTarget, ForAMomentTheRunWaits) {
-    RunWhileHeld();
+    ASSERT_NO_FATAL_FAILURE(RunWhileHeld());
     EXPECT_EQ(driver->Ask("release 300"), "ok");
     EXPECT_EQ(ExpectBox("saved").text, Saved("a.txt"));
     Answer(1);
@@ -120,7 +120,7 @@ TEST_F(HeldTarget, ForAMomentTheRunWaits) {
 // Held for good (released only once the run has given up): the failure is
 // told, the old target stays, and nothing of the restored file is left.
 TEST_F(HeldTarget, ForLongerTheRunFailsAndLeavesNothing) {
-    RunWhileHeld();
+    ASSERT_NO_FATAL_FAILURE(RunWhileHeld());
     ExpectRunFailure(u8"ファイルが開けません。\n" + WinPath("a.txt"));
     EXPECT_EQ(driver->Ask("release 0"), "ok");
     EXPECT_TRUE(ReadFileBytes(WorkPath("a.txt")) == kPrecious);

@@ -51,6 +51,8 @@
     X(SavedAskRun, (ZUB_SAVED_JA "\nこのファイルを実行しますか?", ZUB_SAVED_EN "\nDo you want to run it?")) \
     X(SavedAskOpenWith, (ZUB_SAVED_JA "\nこのファイルを関連するアプリケーション\n[%s] から実行しますか?",   \
                          ZUB_SAVED_EN "\nDo you want to open it with the associated application\n[%s]?"))   \
+    X(StartFailed, ("ファイル [%s] を保存しましたが、開けませんでした。\n保存先：\n%s",                     \
+                    "The file [%s] has been saved, but it could not be opened.\nIt was saved as:\n%s"))     \
     X(DecryptCaption, ZUB_DECRYPT_CAPTION)                                                                  \
     X(CancelButton, ZUB_CANCEL_BUTTON)                                                                      \
     X(BrowseButton, ZUB_BROWSE_BUTTON)                                                                      \

@@ -8,7 +8,9 @@ namespace zub {
 
 void AfterDecryption(const wchar_t* path, uint16_t flags);
 
-void RunFile(const wchar_t* path);
+// Opens or runs the file as the shell would; a start that fails says the
+// file was saved, and where.
+void RunFile(const wchar_t* displayName, const wchar_t* path);
 void ShowSavedMessage(const wchar_t* displayName);
 void AskRun(const wchar_t* displayName, const wchar_t* path);
 void AskOpenWith(const wchar_t* displayName, const wchar_t* appName, const wchar_t* path);

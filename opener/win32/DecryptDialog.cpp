@@ -7,13 +7,9 @@
 
 namespace zub {
 
+// Taken literally: a name with wildcards is no pattern to match.
 bool FileExists(const wchar_t* path) {
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW(path, &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return false;
-    FindClose(search);
-    return true;
+    return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
 }
 
 // The phrase as typed (UTF-16) and as the cipher takes it (CP932). Static:

@@ -6,6 +6,7 @@
 #include "ProgressWindow.h"
 #include "SafeReplace.h"
 #include "StubContext.h"
+#include "ZoneMark.h"
 #include "cipher/SealedLayout.h"
 #include "opener/StubLimits.h"
 #include "opener/StubMessages.h"
@@ -16,8 +17,7 @@ namespace zub {
 const int kCodePrepareKey = 101;
 
 bool StubContext::CopyPayload(HANDLE output) {
-    LONG distance = (LONG)PayloadDistance(trailer);
-    if (SetFilePointer(selfFile, -distance, NULL, FILE_END) == INVALID_SET_FILE_POINTER) {
+    if (!SeekSelf(selfSize - PayloadDistance(trailer))) {
         ShowErrorNumber(kTextReadFailed, 0);
         return false;
     }
@@ -80,31 +80,26 @@ bool StubContext::DecryptFile() {
     // any file is created.
     if (!(strongFormat ? UnlockStrong() : PrepareClassicRun()))
         return false;
-    wchar_t temporary[kPathBuffer];
-    if (!TargetWritable(savePath) || !CreateTemporaryBeside(savePath, temporary)) {
-        ShowErrorText(kTextCannotOpen, savePath);
-        return false;
-    }
-    HANDLE output = CreateFileW(temporary, GENERIC_WRITE, FILE_SHARE_READ, NULL, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, NULL);
-    if (output == INVALID_HANDLE_VALUE) {
-        DeleteFileW(temporary);
+    RestoredFile output;
+    if (!TargetWritable(savePath) || !CreateBeside(savePath, output)) {
         ShowErrorText(kTextCannotOpen, savePath);
         return false;
     }
     HWND progress = OpenProgressWindow(instance);
-    bool done = strongFormat ? CopyStrongPayload(output) : CopyPayload(output);
-    CloseHandle(output);
-    if (done && !MoveOverTarget(temporary, savePath)) {
+    bool done = strongFormat ? CopyStrongPayload(output.handle) : CopyPayload(output.handle);
+    bool zoneFits = done && HoldsNamedStreams(selfFile) && HoldsNamedStreams(output.handle);
+    if (!done) {
+        Discard(output);
+    } else if (!PutInPlace(output, savePath)) {
         ShowErrorText(kTextCannotOpen, savePath);
         done = false;
     }
     if (progress)
         DestroyWindow(progress);
-    if (!done) {
-        DeleteFileW(temporary);
+    if (!done)
         return false;
-    }
+    if (zoneFits)
+        CopyZoneMark(modulePath, savePath);
     RestoreTimes(savePath, trailer);
     return true;
 }

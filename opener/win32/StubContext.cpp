@@ -14,6 +14,7 @@ StubContext::StubContext()
       modulePath((wchar_t*)malloc(kPathBuffer * sizeof(wchar_t))),
       hintText(0),
       selfFile(INVALID_HANDLE_VALUE),
+      selfSize(0),
       instance(0),
       strongFormat(false) {
     if (savePath)

@@ -32,6 +32,7 @@ public:
     wchar_t* modulePath;  // kPathBuffer characters: the running file
     wchar_t* hintText;    // the revealed hint; null without one
     HANDLE selfFile;      // read handle on the running file, shared for reading only
+    uint64_t selfSize;    // its size, read once at start-up
     HINSTANCE instance;
     bool strongFormat;
     StrongReader strong;

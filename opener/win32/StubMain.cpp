@@ -2,10 +2,14 @@
 // argument vector or environment, and every byte of it is copied into each
 // sealed file. So the entry builds the one context itself and ends the
 // process itself.
-#include <windows.h>
+// clang-format off
+#include <windows.h>  // before the controls' header, which needs its types
+#include <commctrl.h>
+// clang-format on
 
 #include "AfterDecryption.h"
 #include "DecryptDialog.h"
+#include "LaterFunctions.h"
 #include "StubContext.h"
 
 using namespace zub;
@@ -33,5 +37,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
 }
 
 extern "C" void StubEntry() {
+    PrepareSystemCalls();
+    // The manifest asks for the common controls' version 6; Windows XP
+    // creates no dialog with them unless the library was loaded first.
+    InitCommonControls();
     ExitProcess((UINT)WinMain(GetModuleHandleW(NULL), NULL, NULL, SW_SHOWDEFAULT));
 }

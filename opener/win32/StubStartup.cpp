@@ -2,6 +2,7 @@
 // the default save path. Each failure shows one message and ends the stub.
 #include <stdlib.h>
 
+#include "SaveFolder.h"
 #include "StubContext.h"
 #include "StubTexts.h"
 #include "cipher/SealedLayout.h"
@@ -39,6 +40,14 @@ bool StubContext::SelfSize(uint64_t& size) {
     return GetFileSizeEx(selfFile, (LARGE_INTEGER*)&size) != 0;
 }
 
+// Every position is a 64-bit offset from the start: a file whose program
+// part has grown past 4 GiB is read like any other.
+bool StubContext::SeekSelf(uint64_t offset) {
+    LARGE_INTEGER position;
+    position.QuadPart = (LONGLONG)offset;
+    return SetFilePointerEx(selfFile, position, NULL, FILE_BEGIN) != 0;
+}
+
 bool StubContext::OpenSelf() {
     DWORD length = GetModuleFileNameW(NULL, modulePath, kPathBuffer);
     // A result that fills the buffer means the path was cut short.
@@ -49,6 +58,7 @@ bool StubContext::OpenSelf() {
     if (length == 0 || length >= kPathBuffer || !filePart)
         return FailStartup(kCodeFullPath);
     *filePart = 0;  // keep the directory with its trailing backslash
+    ProposeSaveFolder(savePath);
     selfFile = CreateFileW(modulePath, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, NULL);
     if (selfFile == INVALID_HANDLE_VALUE)
@@ -56,19 +66,12 @@ bool StubContext::OpenSelf() {
     return true;
 }
 
-bool StubContext::SeekSelf(uint64_t offset) {
-    LARGE_INTEGER position;
-    position.QuadPart = (LONGLONG)offset;
-    return SetFilePointerEx(selfFile, position, NULL, FILE_BEGIN) != 0;
-}
-
 // The last 80 bytes hold either trailer, told apart by the magic 32 bytes
 // before the end. The file is never shorter: the stub alone is longer.
 bool StubContext::ReadTrailer() {
-    uint64_t size;
+    uint64_t& size = selfSize;
     uint8_t tail[kStrongTrailerSize];
-    if (!SelfSize(size) ||
-        SetFilePointer(selfFile, -(LONG)sizeof tail, NULL, FILE_END) == INVALID_SET_FILE_POINTER)
+    if (!SelfSize(size) || size < sizeof tail || !SeekSelf(size - sizeof tail))
         return FailStartup(kCodeTrailerSeek);
     DWORD got = 0;
     if (!ReadFile(selfFile, tail, sizeof tail, &got, NULL))
@@ -139,7 +142,7 @@ bool StubContext::ReadStrongTexts() {
 // The block gets one byte at least, so an empty one still has room for its
 // terminator.
 bool StubContext::ReadBlock(uint8_t*& block, uint16_t length, uint32_t distance, int seekCode) {
-    if (SetFilePointer(selfFile, -(LONG)distance, NULL, FILE_END) == INVALID_SET_FILE_POINTER)
+    if (!SeekSelf(selfSize - distance))
         return FailStartup(seekCode);
     free(block);
     block = (uint8_t*)malloc(length ? length : 1);

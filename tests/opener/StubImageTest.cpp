@@ -19,8 +19,8 @@ const uint32_t WS_POPUP = 0x80000000, WS_CHILD = 0x40000000, WS_VISIBLE = 0x1000
                ES_MULTILINE = 0x4, ES_AUTOVSCROLL = 0x40, ES_AUTOHSCROLL = 0x80, ES_READONLY = 0x800,
                ES_WANTRETURN = 0x1000, BS_DEFPUSHBUTTON = 0x1, SS_CENTER = 0x1, SS_CENTERIMAGE = 0x200;
 const uint32_t kChild = WS_CHILD | WS_VISIBLE;
-const uint32_t RT_DIALOG = 5;
-const uint32_t kJapanese = 0x411;
+const uint32_t RT_DIALOG = 5, RT_MANIFEST = 24;
+const uint32_t kJapanese = 0x411, kNeutral = 0;
 const uint16_t kNoId = 0xFFFF;
 
 std::vector<uint8_t> StubBytes() {
@@ -61,26 +61,38 @@ TEST_F(StubImage, FitsItsBudget) {
 }
 
 // Our own, tighter aim: every byte of the stub is paid in every sealed file,
-// so growth past 16 KiB should be a decision, not an accident.
-TEST_F(StubImage, StaysWithinSixteenKibibytes) {
-    EXPECT_LE(bytes.size(), 16384u);
+// so growth past 20 KiB should be a decision, not an accident.
+TEST_F(StubImage, StaysWithinTwentyKibibytes) {
+    EXPECT_LE(bytes.size(), 20480u);
 }
 
+// Only DLLs Windows takes from its own folder whatever lies beside a sealed
+// file: the known DLLs, and the common controls, which the manifest takes
+// from the side-by-side store.
 TEST_F(StubImage, IsA32BitGuiProgramUsingOnlySystemDlls) {
     EXPECT_EQ(image.machine, 0x14C);  // i386
     EXPECT_EQ(image.subsystem, 2);    // Windows GUI
-    const std::set<std::string> allowed = {"kernel32.dll", "user32.dll", "comdlg32.dll", "shell32.dll",
-                                           "msvcrt.dll"};
+    const std::set<std::string> allowed = {"kernel32.dll", "user32.dll",   "gdi32.dll",
+                                           "comdlg32.dll", "comctl32.dll", "shell32.dll",
+                                           "shlwapi.dll",  "ole32.dll",    "msvcrt.dll"};
     for (const std::string& dll : image.importedDlls)
         EXPECT_TRUE(allowed.count(dll)) << "imports " << dll;
 }
 
-TEST_F(StubImage, CarriesOnlyTheTwoDialogTemplates) {
+// A checksum tells builds apart for no use: Windows checks it only for
+// drivers and system DLLs.
+TEST_F(StubImage, HasNoChecksum) {
+    uint32_t pe = bytes[60] | bytes[61] << 8 | bytes[62] << 16 | (uint32_t)bytes[63] << 24;
+    ASSERT_LT(pe + 92, bytes.size());
+    EXPECT_EQ(0u, bytes[pe + 88] | bytes[pe + 89] | bytes[pe + 90] | bytes[pe + 91]);
+}
+
+TEST_F(StubImage, CarriesOnlyItsManifestAndTheTwoDialogTemplates) {
     std::set<std::tuple<uint32_t, uint32_t, uint32_t>> found;
     for (const PeResource& r : image.resources)
         found.insert({r.type, r.name, r.language});
-    std::set<std::tuple<uint32_t, uint32_t, uint32_t>> expected = {{RT_DIALOG, 101, kJapanese},
-                                                                   {RT_DIALOG, 102, kJapanese}};
+    std::set<std::tuple<uint32_t, uint32_t, uint32_t>> expected = {
+        {RT_MANIFEST, 1, kNeutral}, {RT_DIALOG, 101, kJapanese}, {RT_DIALOG, 102, kJapanese}};
     EXPECT_EQ(found, expected);
 }
 

@@ -4,7 +4,8 @@
 // the message must show them whole. A program run or a document opened
 // shows itself through the marker file zubmarker.exe writes; the session
 // registers it as the handler of ".zubdoc" documents, and ".zubnone" has
-// no handler.
+// no handler. The open-with question names the handler as the shell does,
+// by the description in its version information.
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -16,7 +17,7 @@ namespace zubtest {
 namespace {
 
 const char kPhrase[] = "correct horse";
-const char kHandler[] = "zubmarker.exe";
+const char kHandler[] = u8"ズブ表示マーカー";
 
 std::string AskRunText(const std::string& name) {
     return Saved(name) + u8"\nこのファイルを実行しますか?";
@@ -33,7 +34,7 @@ struct AfterCase {
     uint16_t flags;
     const char* name;  // UTF-8
     Content content;
-    std::string message;  // empty: no message at all
+    std::string message;  // empty: no message at all; {path}: the restored file's
     const char* buttons;
     int answer;
     const char* marker;  // file the started program writes; null: nothing runs
@@ -55,6 +56,9 @@ const AfterCase kCases[] = {
     {"Flags3Unassociated", 3, u8"表.zubnone", kDocument, Saved(u8"表.zubnone"), "1", 1, nullptr},
     {"Flags1Unassociated", 1, u8"表.zubnone", kDocument, Saved(u8"表.zubnone"), "1", 1, nullptr},
     {"Flags1NoExtension", 1, u8"readme", kDocument, Saved(u8"readme"), "1", 1, nullptr},
+    // A start that fails says where the file was saved: no program is in it.
+    {"Flags1StartFails", 1, u8"壊れた表.exe", kDocument,
+     u8"ファイル [壊れた表.exe] を保存しましたが、開けませんでした。\n保存先：\n{path}", "1", 1, nullptr},
 };
 
 bool WaitForFile(const std::string& path, std::chrono::seconds limit) {
@@ -78,7 +82,10 @@ TEST_P(AfterDecryption, ActsAsTheFlagsSay) {
     Submit(kPhrase);
     if (!c.message.empty()) {
         MessageBoxSeen box = ExpectBox("after");
-        EXPECT_EQ(box.text, c.message);
+        std::string message = c.message;
+        if (size_t at = message.find("{path}"); at != std::string::npos)
+            message.replace(at, 6, WinPath(c.name));
+        EXPECT_EQ(box.text, message);
         EXPECT_EQ(box.caption, kSavedCaption);
         EXPECT_EQ(box.buttons, c.buttons);
         EXPECT_EQ(box.owner, "-");

@@ -1,6 +1,9 @@
 // The decryption dialog: the hint area, the checks on its two fields, the
 // overwrite question, and the save path it proposes from the sealed name.
+#include <algorithm>
+
 #include "StubScenario.h"
+#include "driver/LineEscape.h"
 
 namespace zubtest {
 namespace {
@@ -173,6 +176,50 @@ TEST_P(ProposedPath, StaysInTheStubsDirectory) {
 
 INSTANTIATE_TEST_SUITE_P(Names, ProposedPath, ::testing::ValuesIn(kNames),
                          [](const ::testing::TestParamInfo<NameCase>& info) { return info.param.label; });
+
+// The Linux path of a path on the session's drive C: or Z:.
+std::string UnixPathOf(const std::string& windowsPath) {
+    std::string path = windowsPath.substr(2);
+    std::replace(path.begin(), path.end(), '\\', '/');
+    if (windowsPath.rfind("Z:", 0) == 0)
+        return path;
+    for (const std::string& entry : SessionEnvironment()) {
+        if (entry.rfind("WINEPREFIX=", 0) == 0)
+            return entry.substr(11) + "/drive_c" + path;
+    }
+    return "";
+}
+
+// A sealed file opened from a mail program or an archive lies in the
+// temporary folder (an archive's in a folder of its own there), which is
+// cleaned away later with whatever was saved in it: the dialog proposes
+// Documents instead. A folder beside it whose name only begins like it is
+// an ordinary folder.
+TEST_F(DecryptDialog, SealedFileInTheTemporaryFolderProposesDocuments) {
+    std::string temp = driver->Ask("folder temp");
+    std::string documents = driver->Ask("folder documents");
+    ASSERT_EQ(temp.rfind("ok ", 0), 0u) << temp;
+    ASSERT_EQ(documents.rfind("ok ", 0), 0u) << documents;
+    std::string tempFolder = zubline::Unescape(temp.substr(3));
+    const struct {
+        std::string folder;  // Windows path
+        std::string proposed;
+    } rows[] = {
+        {tempFolder + "\\Temp1_report.zip", zubline::Unescape(documents.substr(3))},
+        {tempFolder + "Other", tempFolder + "Other"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.folder);
+        std::string folder = UnixPathOf(row.folder);
+        ASSERT_EQ(system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "'").c_str()), 0);
+        WriteFileBytes(folder + "/report.EXE", Seal(StubImage(), {}, Recipe(kPhrase, u8"予定表.doc")));
+        Launch(folder + "/report.EXE");
+        ExpectDialog();
+        EXPECT_EQ(driver->Text(1001), row.proposed + u8"\\予定表.doc");
+        Cancel();
+        EXPECT_EQ(system(("rm -rf '" + folder + "'").c_str()), 0);
+    }
+}
 
 }  // namespace
 }  // namespace zubtest

@@ -3,6 +3,8 @@
 // behind and brings the dialog back as it was.
 #include <sys/stat.h>
 
+#include <thread>
+
 #include "StubScenario.h"
 
 namespace zubtest {
@@ -145,6 +147,53 @@ TEST_F(DecryptRun, ShortWriteIsAFailure) {
                     WinPath("big.bin"), kPhrase);
     EXPECT_EQ(WorkFiles(), std::vector<std::string>{"sealed.exe"});
     Cancel();
+}
+
+// Whether the file of this name at this path is the run's temporary file
+// and holds some plaintext already.
+bool PartlyWritten(const std::string& name, const std::string& path) {
+    struct stat st;
+    return name.rfind("zub", 0) == 0 && stat(path.c_str(), &st) == 0 && st.st_size > 0;
+}
+
+// Killed while it writes, the stub leaves neither its temporary file, which
+// holds plaintext, nor a target: the system removes a file marked for
+// deletion when its last handle goes, whoever closes it.
+TEST_F(DecryptRun, KilledMidwayLeavesNothing) {
+    Launch(WriteSealed(PatternBytes(64 << 20), Recipe(kPhrase, "big.bin")));
+    ExpectDialog();
+    Submit(kPhrase);
+    bool writing = false;
+    for (Clock::time_point deadline = Clock::now() + std::chrono::seconds(60);
+         !writing && Clock::now() < deadline; std::this_thread::sleep_for(std::chrono::milliseconds(5))) {
+        for (const std::string& name : WorkFiles())
+            writing = writing || PartlyWritten(name, WorkPath(name));
+    }
+    stub->Kill();
+    ASSERT_TRUE(writing) << "the run was not caught writing";
+    // The session's server closes a killed program's handles on its own time.
+    Clock::time_point deadline = Clock::now() + std::chrono::seconds(20);
+    while (WorkFiles().size() > 1 && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(WorkFiles(), std::vector<std::string>{"sealed.exe"});
+}
+
+// Where the volume keeps no named streams, "NAME:Zone.Identifier" is a plain
+// file name: Wine takes it as one. A file of that name beside the sealed
+// file is then no mark of the web, and none is written beside the restored
+// file.
+TEST_F(DecryptRun, NoZoneStreamWhereTheVolumeHasNone) {
+    const std::string mark = "[ZoneTransfer]\r\nZoneId=3\r\n";
+    WriteFileBytes(WorkPath("report.EXE:Zone.Identifier"), Bytes(mark.begin(), mark.end()));
+    Launch(WriteSealed(PatternBytes(70000), Recipe(kPhrase, u8"予定表.doc"), "report.EXE"));
+    ExpectDialog();
+    Submit(kPhrase);
+    EXPECT_EQ(ExpectBox("saved").text, Saved(u8"予定表.doc"));
+    Answer(1);
+    ExpectStubEnds();
+    EXPECT_TRUE(ReadFileBytes(WorkPath(u8"予定表.doc")) == PatternBytes(70000));
+    EXPECT_EQ(WorkFiles(),
+              (std::vector<std::string>{"report.EXE", "report.EXE:Zone.Identifier", u8"予定表.doc"}));
 }
 
 }  // namespace

@@ -170,7 +170,8 @@ TEST_F(EnglishUser, QuestionsAfterDecryptionAreEnglish) {
     } rows[] = {
         {u8"表示.exe", SavedText(u8"表示.exe") + "\nDo you want to run it?"},
         {u8"予定表.zubdoc", SavedText(u8"予定表.zubdoc") +
-                                "\nDo you want to open it with the associated application\n[zubmarker.exe]?"},
+                                "\nDo you want to open it with the associated application\n[" +
+                                std::string(u8"ズブ表示マーカー") + "]?"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

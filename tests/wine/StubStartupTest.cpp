@@ -84,5 +84,18 @@ TEST_P(StubStartup, ShowsOneMessageAndEnds) {
 INSTANTIATE_TEST_SUITE_P(Files, StubStartup, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<StartupCase>& info) { return info.param.label; });
 
+// A name Windows' installer detection takes for a setup program: the
+// manifest's execution level keeps Windows from asking for elevation. Wine
+// has no such detection; the stub opening shows the manifest loads.
+TEST_F(StubScenario, InstallerLikeNameOpens) {
+    Launch(WriteSealed(PatternBytes(100), Recipe("correct horse", "notes.txt"), "Update_2024.EXE"));
+    ExpectDialog();
+    Submit("correct horse");
+    EXPECT_EQ(ExpectBox("saved").text, Saved("notes.txt"));
+    Answer(1);
+    ExpectStubEnds();
+    EXPECT_TRUE(ReadFileBytes(WorkPath("notes.txt")) == PatternBytes(100));
+}
+
 }  // namespace
 }  // namespace zubtest

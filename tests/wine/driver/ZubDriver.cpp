@@ -24,11 +24,18 @@
 //   tabnext <id>         the control the Tab key goes to from this one: "ok <id>"
 //   answers <ms>         whether the current window answers a message within the
 //                        time: "ok", or "timeout" while its thread is busy
+//   hold <path>          open a file as a scanner does, sharing reading and
+//                        writing but not deleting, and keep it open
+//   release <ms>         close the held file that many milliseconds from now
+//   folder <name>        a folder of the session's user: "temp" (GetTempPath)
+//                        or "documents"; answers "ok <path>" without a final backslash
 //   quit
 //
 // Texts use the escapes \n \r \t \\. Failures answer "error ..." or
 // "timeout". Waits poll with a deadline.
 #include <windows.h>
+// windows.h first: the shell's header builds on its types.
+#include <shlobj.h>
 
 #include <string>
 #include <vector>
@@ -269,6 +276,52 @@ std::string Answers(int milliseconds) {
     return "ok";
 }
 
+HANDLE held = INVALID_HANDLE_VALUE;
+
+std::string Hold(const std::string& path) {
+    if (held != INVALID_HANDLE_VALUE)
+        return "error already holding a file";
+    held = CreateFileW(FromUtf8(Unescape(path)).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                       NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+    return held != INVALID_HANDLE_VALUE ? "ok" : "error cannot open " + std::to_string(GetLastError());
+}
+
+DWORD WINAPI CloseLater(void* milliseconds) {
+    Sleep((DWORD)(UINT_PTR)milliseconds);
+    CloseHandle(held);
+    held = INVALID_HANDLE_VALUE;
+    return 0;
+}
+
+// The driver goes on answering while the file is held.
+std::string Release(int milliseconds) {
+    if (held == INVALID_HANDLE_VALUE)
+        return "error holding no file";
+    HANDLE thread = CreateThread(NULL, 0, CloseLater, (void*)(UINT_PTR)milliseconds, 0, NULL);
+    if (!thread)
+        return "error no thread";
+    CloseHandle(thread);
+    return "ok";
+}
+
+std::string Folder(const std::string& name) {
+    wchar_t path[MAX_PATH];
+    if (name == "temp") {
+        DWORD n = GetTempPathW(MAX_PATH, path);
+        if (n == 0 || n >= MAX_PATH)
+            return "error no temporary folder";
+    } else if (name == "documents") {
+        if (SHGetFolderPathW(NULL, CSIDL_PERSONAL, NULL, SHGFP_TYPE_CURRENT, path) != S_OK)
+            return "error no documents folder";
+    } else {
+        return "error unknown folder " + name;
+    }
+    std::wstring folder = path;
+    while (!folder.empty() && folder.back() == L'\\')
+        folder.pop_back();
+    return "ok " + Escape(ToUtf8(folder));
+}
+
 std::string Windows() {
     std::string list;
     for (HWND window : TopLevelWindows())
@@ -338,6 +391,12 @@ std::string Run(const std::string& line) {
         return TabNext(number);
     if (verb == "answers")
         return Answers(number);
+    if (verb == "hold")
+        return Hold(rest);
+    if (verb == "release")
+        return Release(number);
+    if (verb == "folder")
+        return Folder(rest);
     return "error unknown command " + verb;
 }
 

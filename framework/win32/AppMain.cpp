@@ -8,6 +8,10 @@
 #include "framework/win32/AfxWin32.h"
 #include "platform/win32/Utf16Text.h"
 
+// clang-format off
+#include <commctrl.h>  // after windows.h, whose types it needs
+// clang-format on
+
 namespace zub {
 
 static HINSTANCE theInstance = 0;
@@ -109,5 +113,8 @@ static void LoadDllsOnlyFromTheSystem() {
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     LoadDllsOnlyFromTheSystem();
+    // The manifest asks for the common controls' version 6; Windows XP
+    // creates no dialog with them unless the library was loaded first.
+    InitCommonControls();
     return zub::RunApplication(instance, GetCommandLineW());
 }

@@ -2,7 +2,10 @@
 // them before any of the program's code runs.
 // - Both import only KnownDLLs (known-dlls.txt): Windows looks for any other
 //   DLL in the program's own folder first, so one planted beside a sealed
-//   file in a Downloads folder would run as the recipient.
+//   file in a Downloads folder would run as the recipient. The one exception
+//   is comctl32.dll in a program whose manifest depends on the common
+//   controls' assembly: the loader then maps it from that side-by-side
+//   assembly, never from the program's folder.
 // - The stub imports only functions that Windows XP has (xp-functions.txt):
 //   an import the loader cannot resolve stops the program with the system's
 //   message, before the stub can say anything.
@@ -65,6 +68,20 @@ std::set<std::pair<std::string, std::string>> XpFunctions() {
     return functions;
 }
 
+const char kCommonControls[] = "comctl32.dll";
+
+// Whether the program's manifest names the common controls' assembly, through
+// which the loader maps comctl32.dll.
+bool CommonControlsThroughManifest(const PeImage& image) {
+    const uint32_t kManifestType = 24;  // RT_MANIFEST
+    for (const PeResource& r : image.resources) {
+        std::string text(r.data.begin(), r.data.end());
+        if (r.type == kManifestType && text.find("Microsoft.Windows.Common-Controls") != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
 PeImage ImageOf(const Program& program) {
     std::ifstream in(program.path, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -82,12 +99,15 @@ TEST_P(ImportTable, NamesOnlyKnownDlls) {
     PeImage image = ImageOf(GetParam());
     ASSERT_FALSE(image.imports.empty()) << GetParam().name << " imports nothing: the reader missed its table";
     std::set<std::string> known = KnownDlls();
+    if (CommonControlsThroughManifest(image))
+        known.insert(kCommonControls);
     for (const PeImport& import : image.imports) {
         EXPECT_TRUE(known.count(import.dll))
             << GetParam().name << (import.delayed ? " delay-loads " : " imports ") << import.dll
             << ", which is no KnownDLL: Windows would take a copy planted in the program's folder. "
-            << (import.dll == "comctl32.dll" ? "The common controls come through the manifest's dependency. "
-                                             : "")
+            << (import.dll == kCommonControls ? "The common controls are safe only through the manifest's "
+                                                "dependency on their assembly. "
+                                              : "")
             << "Load it at run time from the system folder instead (LoadLibraryExW with "
                "LOAD_LIBRARY_SEARCH_SYSTEM32, or a full path), or link it statically.";
     }
@@ -116,6 +136,8 @@ TEST(StubImports, OnlyFunctionsOfWindowsXp) {
 // function allowed by it cannot bring in a DLL that could be planted.
 TEST(StubImports, ListNamesOnlyKnownDlls) {
     std::set<std::string> known = KnownDlls();
+    if (CommonControlsThroughManifest(ImageOf(kStub)))
+        known.insert(kCommonControls);
     for (const auto& [dll, function] : XpFunctions())
         EXPECT_TRUE(known.count(dll)) << "xp-functions.txt: " << dll << " " << function;
 }

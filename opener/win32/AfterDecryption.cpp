@@ -47,12 +47,20 @@ void AskOpenWith(const wchar_t* displayName, const wchar_t* appName, const wchar
 
 // The name Windows shows for the program that opens this type, store apps
 // included. Types nobody registered have none: the system's "open with"
-// choice is no program to name.
+// choice is no program to name. The flag that says so came with Windows 7;
+// a system that refuses it as an invalid argument is asked again without
+// it, as systems before it named no such choice anyway.
 static bool FriendlyProgramName(const wchar_t* extension, wchar_t* name) {
-    DWORD room = kPathBuffer;
-    return AssocQueryStringW(ASSOCF_INIT_IGNOREUNKNOWN | ASSOCF_NOTRUNCATE, ASSOCSTR_FRIENDLYAPPNAME,
-                             extension, NULL, name, &room) == S_OK &&
-           name[0] != 0;
+    ASSOCF flags = ASSOCF_INIT_IGNOREUNKNOWN | ASSOCF_NOTRUNCATE;
+    for (;;) {
+        DWORD room = kPathBuffer;
+        HRESULT result = AssocQueryStringW(flags, ASSOCSTR_FRIENDLYAPPNAME, extension, NULL, name, &room);
+        if (result == S_OK)
+            return name[0] != 0;
+        if (result != E_INVALIDARG || !(flags & ASSOCF_INIT_IGNOREUNKNOWN))
+            return false;
+        flags = ASSOCF_NOTRUNCATE;
+    }
 }
 
 // A document opens with the application the shell associates with it; when

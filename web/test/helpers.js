@@ -3,6 +3,10 @@
 import { readFileSync } from 'node:fs';
 import { createHash } from 'node:crypto';
 import { fileURLToPath } from 'node:url';
+import { webcrypto } from 'node:crypto';
+
+// Node before 19 offers Web Crypto only as a module, not as a global.
+globalThis.crypto ??= webcrypto;
 
 export const vectorDir = fileURLToPath(new URL('../../tests/vectors/', import.meta.url));
 

@@ -167,3 +167,24 @@ test('FILETIME and File.lastModified', () => {
   }
   assert.equal(STRONG_DEFAULT_ITERATIONS, 600000);
 });
+
+test('a wrong phrase writes nothing; a damaged piece after good ones aborts what was written', async () => {
+  const flipped = async (file, at) => {
+    const bytes = new Uint8Array(await vectorBlob(file).arrayBuffer());
+    bytes[at] ^= 0x10;
+    return new Blob([bytes]);
+  };
+  const ascii = (text) => new TextEncoder().encode(text);
+  const cases = [
+    ['strong, wrong phrase', vectorBlob('strong-two-pieces.bin'), ascii('correct horse battery!'), 'wrong-phrase', 0],
+    ['strong, the final piece damaged', await flipped('strong-two-pieces.bin', 64 + 65552 + 1), ascii('correct horse battery'), 'damaged', 1],
+    ['classic, wrong phrase', vectorBlob('sealed-hint.bin'), ascii('correct horsf'), 'wrong-phrase', 0],
+    ['classic, the second chunk damaged', await flipped('sealed-hint.bin', 64 + 65544 + 100), ascii('correct horse'), 'damaged', 1],
+  ];
+  for (const [what, blob, phrase, kind, written] of cases) {
+    const sink = new MemorySink();
+    assert.equal(await outcome(openSealed(blob, phrase, sink)), kind, what);
+    assert.equal(sink.parts.length, written, what);
+    assert.equal(sink.state, 'aborted', what);
+  }
+});

@@ -144,6 +144,24 @@ async function* slices(blob, pieces) {
   }
 }
 
+// Pieces read and put through `transform` (index, bytes) -> Promise, a few
+// at a time since each Web Crypto call waits on a thread of its own, and
+// handed on in order. Memory holds at most `depth` pieces.
+async function* transformed(blob, pieces, transform, depth = 8) {
+  const inFlight = [];
+  const start = (i) => {
+    const p = readAt(blob, pieces[i][0], pieces[i][1]).then((bytes) => transform(i, bytes));
+    // A failure is reported when its turn comes, or not at all after an earlier one.
+    p.catch(() => {});
+    inFlight.push(p);
+  };
+  let started = 0;
+  for (let i = 0; i < pieces.length; ++i) {
+    while (started < pieces.length && started < i + depth) start(started++);
+    yield await inFlight.shift();
+  }
+}
+
 // Runs `work`; on any failure aborts the sink and passes the failure on, on
 // success closes it.
 async function intoSink(sink, work) {
@@ -176,10 +194,10 @@ async function openStrong(blob, info, phraseBytes, sink, onProgress, signal) {
     pieces.push([at, n + TAG_SIZE]);
     at += n + TAG_SIZE;
   }
+  const open = (i, sealed) => openMessage(key, pieceNonce(L, i), d.additionalData, sealed);
   let i = 0, done = 0;
-  for await (const sealed of slices(blob, pieces)) {
+  for await (const plain of transformed(blob, pieces, open)) {
     throwIfCancelled(signal);
-    const plain = await openMessage(key, pieceNonce(L, i), d.additionalData, sealed);
     if (!plain) throw new SealedError('damaged', `piece ${i + 1} of its content fails its check`);
     if (plain.length) await sink.write(plain);
     done += plain.length;
@@ -262,13 +280,13 @@ export async function sealStrong(blob, {
     const count = pieceCount(L);
     const pieces = [];
     for (let i = 0; i < count; ++i) pieces.push([i * PIECE_SIZE, i === count - 1 ? L % PIECE_SIZE : PIECE_SIZE]);
-    let i = 0, done = 0;
-    for await (const plain of slices(blob, pieces)) {
+    const seal = (i, plain) => sealMessage(key, pieceNonce(L, i), additionalData, plain);
+    let done = 0;
+    for await (const sealed of transformed(blob, pieces, seal)) {
       throwIfCancelled(signal);
-      await sink.write(await sealMessage(key, pieceNonce(L, i), additionalData, plain));
-      done += plain.length;
+      await sink.write(sealed);
+      done += sealed.length - TAG_SIZE;
       onProgress?.(done, L);
-      ++i;
     }
     await sink.write(concat(name, hint, check, trailer));
   });

@@ -15,6 +15,9 @@ import { trimLineBreaks, MAX_PHRASE_BYTES } from './phrase.js';
 
 export { STRONG_DEFAULT_ITERATIONS, MIN_ITERATIONS, MAX_ITERATIONS, MAX_TEXT_BYTES };
 
+// The native sealer takes at most this many hint bytes; the format would hold
+// MAX_TEXT_BYTES.
+export const MAX_HINT_BYTES = 4096;
 export const FLAG_RUN_AFTER_DECRYPTION = 1;
 export const FLAG_ASK_BEFORE_RUNNING = 2;
 // The line the sealers usually begin a hint with: パスワード文のヒント： and CR LF.

@@ -1,9 +1,10 @@
 // Writes web/src/cp932-table.js from Windows' own code page 932 conversions,
 // as printed under Wine by the 32-bit program tests/win32/cp932/Cp932TableDump.cpp:
 //
-//   i686-w64-mingw32-g++ -O2 -static -o dump.exe tests/win32/cp932/Cp932TableDump.cpp
+//   scripts/build.sh    # the program: build/native/tests/wine/win-tests/cp932_table_dump.exe
 //   scripts/wine-session.sh start /tmp/session
-//   scripts/wine-session.sh run /tmp/session dump.exe > dump.txt
+//   scripts/wine-session.sh run /tmp/session build/native/tests/wine/win-tests/cp932_table_dump.exe > dump.txt
+//   scripts/wine-session.sh stop /tmp/session
 //   node web/tools/cp932-table.mjs dump.txt > web/src/cp932-table.js
 //
 // The table is kept as Windows decodes (one string of characters per lead

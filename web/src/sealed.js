@@ -181,15 +181,68 @@ async function intoSink(sink, work) {
   await sink.close();
 }
 
-async function openStrong(blob, info, phraseBytes, sink, onProgress, signal) {
+// The classic phrase as the stub keys with it: what its box holds, at most
+// 4095 bytes up to a NUL, without the line breaks at its end.
+function classicPhrase(phraseBytes) {
+  const phrase = phraseBytes.subarray(0, MAX_PHRASE_BYTES);
+  const nul = phrase.indexOf(0);
+  return trimLineBreaks(nul < 0 ? phrase : phrase.subarray(0, nul));
+}
+
+function classicChunks(d) {
+  const pieces = [];
+  for (let at = d.payloadAt, left = d.payloadLength; left > 0; ) {
+    const L = Math.min(left, MAX_CHUNK);
+    pieces.push([at, L]);
+    at += L;
+    left -= L;
+  }
+  return pieces;
+}
+
+async function unlockStrong(blob, info, phraseBytes, signal) {
   const d = details.get(info);
-  const t = d.trailer;
+  const phrase = trimLineBreaks(phraseBytes);
   // No sealer keys a file with less: such a phrase is wrong without deriving anything.
-  if (phraseBytes.length < MIN_STRONG_PHRASE) throw new SealedError('wrong-phrase');
-  const key = await deriveStrongKey(phraseBytes, t.salt, t.iterations);
+  if (phrase.length < MIN_STRONG_PHRASE) throw new SealedError('wrong-phrase');
+  const key = await deriveStrongKey(phrase, d.trailer.salt, d.trailer.iterations);
   throwIfCancelled(signal);
   if (!(await openMessage(key, checkNonce(), d.additionalData, d.check))) throw new SealedError('wrong-phrase');
-  const L = Number(t.plainLength);
+  return { key };
+}
+
+// The classic format has no check of its own: the first chunk is it.
+async function unlockClassic(blob, info, phraseBytes) {
+  const phrase = classicPhrase(phraseBytes);
+  if (phrase.length === 0) throw new SealedError('wrong-phrase');
+  const [first] = classicChunks(details.get(info));
+  if (first && !new ClassicEngine(phrase).decryptChunk(await readAt(blob, first[0], first[1])))
+    throw new SealedError('wrong-phrase');
+  return { phrase: phrase.slice() };
+}
+
+// Handles of files whose phrase has been verified, and what opening them needs.
+const unlockedFiles = new WeakMap();
+
+// Verifies the phrase without writing anything: the page asks where to save
+// only after this has passed. -> {info}, to hand to openSealed as `unlocked`
+// (which then derives no key again). Throws SealedError 'not-sealed',
+// 'damaged', 'wrong-phrase' or 'cancelled'.
+export async function unlockSealed(blob, phraseBytes, { signal } = {}) {
+  throwIfCancelled(signal);
+  const info = await inspectSealed(blob);
+  const secret = info.format === 'strong'
+    ? await unlockStrong(blob, info, phraseBytes, signal)
+    : await unlockClassic(blob, info, phraseBytes);
+  throwIfCancelled(signal);
+  const unlocked = { info };
+  unlockedFiles.set(unlocked, { blob, info, ...secret });
+  return unlocked;
+}
+
+async function openStrong(blob, u, sink, onProgress, signal) {
+  const d = details.get(u.info);
+  const L = Number(d.trailer.plainLength);
   const count = pieceCount(L);
   const pieces = [];
   for (let i = 0, at = d.payloadAt; i < count; ++i) {
@@ -197,7 +250,7 @@ async function openStrong(blob, info, phraseBytes, sink, onProgress, signal) {
     pieces.push([at, n + TAG_SIZE]);
     at += n + TAG_SIZE;
   }
-  const open = (i, sealed) => openMessage(key, pieceNonce(L, i), d.additionalData, sealed);
+  const open = (i, sealed) => openMessage(u.key, pieceNonce(L, i), d.additionalData, sealed);
   let i = 0, done = 0;
   for await (const plain of transformed(blob, pieces, open)) {
     throwIfCancelled(signal);
@@ -209,21 +262,11 @@ async function openStrong(blob, info, phraseBytes, sink, onProgress, signal) {
   }
 }
 
-async function openClassic(blob, info, phraseBytes, sink, onProgress, signal) {
-  const d = details.get(info);
-  // The stub keys with what its box holds: at most 4095 bytes, up to a NUL.
-  let phrase = phraseBytes.subarray(0, MAX_PHRASE_BYTES);
-  const nul = phrase.indexOf(0);
-  phrase = trimLineBreaks(nul < 0 ? phrase : phrase.subarray(0, nul));
-  if (phrase.length === 0) throw new SealedError('wrong-phrase');
-  const engine = new ClassicEngine(phrase);
-  const pieces = [];
-  for (let at = d.payloadAt, left = d.payloadLength; left > 0; ) {
-    const L = Math.min(left, MAX_CHUNK);
-    pieces.push([at, L]);
-    at += L;
-    left -= L;
-  }
+async function openClassic(blob, u, sink, onProgress, signal) {
+  const d = details.get(u.info);
+  // The key changes chunk after chunk: every pass starts from a fresh one.
+  const engine = new ClassicEngine(u.phrase);
+  const pieces = classicChunks(d);
   let i = 0;
   for await (const chunk of slices(blob, pieces)) {
     throwIfCancelled(signal);
@@ -237,16 +280,17 @@ async function openClassic(blob, info, phraseBytes, sink, onProgress, signal) {
   }
 }
 
-// Verifies the phrase, then writes the content piece by piece to `sink`.
-// Throws SealedError 'not-sealed', 'damaged', 'wrong-phrase' or 'cancelled';
-// after any failure the sink is aborted, on success closed.
-export async function openSealed(blob, phraseBytes, sink, { onProgress, signal } = {}) {
+// Verifies the phrase (or takes `unlocked` from unlockSealed for this blob),
+// then writes the content piece by piece to `sink`. Throws SealedError
+// 'not-sealed', 'damaged', 'wrong-phrase' or 'cancelled'; after any failure
+// the sink is aborted, on success closed.
+export async function openSealed(blob, phraseBytes, sink, { onProgress, signal, unlocked } = {}) {
   await intoSink(sink, async () => {
+    if (unlocked && unlockedFiles.get(unlocked)?.blob !== blob) throw new TypeError('unlocked for another file');
+    const u = unlockedFiles.get(unlocked ?? (await unlockSealed(blob, phraseBytes, { signal })));
     throwIfCancelled(signal);
-    const info = await inspectSealed(blob);
-    const phrase = trimLineBreaks(phraseBytes);
-    if (info.format === 'strong') await openStrong(blob, info, phrase, sink, onProgress, signal);
-    else await openClassic(blob, info, phraseBytes, sink, onProgress, signal);
+    if (u.info.format === 'strong') await openStrong(blob, u, sink, onProgress, signal);
+    else await openClassic(blob, u, sink, onProgress, signal);
   });
 }
 

@@ -4,7 +4,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  inspectSealed, openSealed, sealStrong, filetimeFromUnixMs, unixMsFromFiletime, STRONG_DEFAULT_ITERATIONS,
+  inspectSealed, openSealed, sealStrong, unlockSealed, filetimeFromUnixMs, unixMsFromFiletime, STRONG_DEFAULT_ITERATIONS,
 } from '../src/sealed.js';
 import { ClassicEngine, framedLength } from '../src/classic.js';
 import { vectorBlob, sha256, MemorySink, outcome } from './helpers.js';
@@ -186,5 +186,38 @@ test('a wrong phrase writes nothing; a damaged piece after good ones aborts what
     assert.equal(await outcome(openSealed(blob, phrase, sink)), kind, what);
     assert.equal(sink.parts.length, written, what);
     assert.equal(sink.state, 'aborted', what);
+  }
+});
+
+test('the phrase verified first, the content written later without a second key derivation', async () => {
+  const ascii = (text) => new TextEncoder().encode(text);
+  const files = [
+    ['strong', vectorBlob('strong-two-pieces.bin'), ascii('correct horse battery'), 65537],
+    ['classic', vectorBlob('sealed-hint.bin'), ascii('correct horse'), 150000],
+  ];
+  const subtle = globalThis.crypto.subtle;
+  const deriveBits = subtle.deriveBits;
+  let derived = 0;
+  subtle.deriveBits = function (...args) {
+    ++derived;
+    return deriveBits.apply(this, args);
+  };
+  try {
+    for (const [format, blob, phrase, length] of files) {
+      assert.equal(await outcome(unlockSealed(blob, ascii('not the phrase'))), 'wrong-phrase', format);
+      derived = 0;
+      const unlocked = await unlockSealed(blob, phrase);
+      assert.equal(unlocked.info.format, format);
+      const sink = new MemorySink();
+      await openSealed(blob, new Uint8Array(0), sink, { unlocked });
+      assert.equal(sink.bytes.length, length, format);
+      assert.equal(derived, format === 'strong' ? 1 : 0, format);
+      // A handle opens only the file it was made for.
+      const other = new MemorySink();
+      await assert.rejects(openSealed(new Blob([await blob.arrayBuffer()]), phrase, other, { unlocked }), TypeError);
+      assert.equal(other.state, 'aborted');
+    }
+  } finally {
+    subtle.deriveBits = deriveBits;
   }
 });

@@ -15,7 +15,9 @@ import { trimLineBreaks, MAX_PHRASE_BYTES } from './phrase.js';
 
 export { STRONG_DEFAULT_ITERATIONS, MIN_ITERATIONS, MAX_ITERATIONS, MAX_TEXT_BYTES };
 
-// The native sealer takes at most this many hint bytes; the format would hold
+// The native sealer takes at most this many bytes of typed hint, HINT_PREFIX
+// not counted (the stored hint is HINT_PREFIX and the typed hint when the
+// prefix is asked for, even when nothing is typed); the format would hold
 // MAX_TEXT_BYTES.
 export const MAX_HINT_BYTES = 4096;
 export const FLAG_RUN_AFTER_DECRYPTION = 1;

@@ -4,6 +4,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { inspectSealed, openSealed, sealStrong } from '../src/sealed.js';
+import { deriveKeyBytes } from '../src/strong.js';
 import { vectorDir, vectorJson, vectorBlob, fromHex, hex, sha256, MemorySink, outcome, firstDifference } from './helpers.js';
 
 const classic = vectorJson('sealed.json').files;
@@ -49,6 +50,11 @@ test('strong vectors: name, hint, flags, times and content', async (t) => {
       assert.equal(sha256(sink.bytes), v.content_sha256);
     });
   }
+});
+
+test('strong vectors: the key derived from phrase, salt and iterations', async () => {
+  for (const v of strong.files)
+    assert.equal(hex(await deriveKeyBytes(fromHex(v.phrase_hex), fromHex(v.salt_hex), v.iterations)), v.key_hex, v.file);
 });
 
 test('the strong writer given the salt reproduces each strong vector', async (t) => {

@@ -1,0 +1,103 @@
+// Trailers checked against the size of the file before anything else is
+// read, on files far larger than memory: a stand-in Blob holds only its last
+// bytes and reports every slice taken, so a reader that reads more than a
+// piece at a time, or computes offsets in 32 bits, shows.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { inspectSealed, openSealed, sealStrong } from '../src/sealed.js';
+import { parseStrongTrailer, storeStrongTrailer, payloadLength } from '../src/strong.js';
+import { vectorBlob, MemorySink, outcome } from './helpers.js';
+
+// A file of `size` bytes: zeros, then `tail` at its end (or generated
+// content from `fill`). Only .size, .slice() and .arrayBuffer() exist, as
+// the modules promise to use nothing else.
+class StandInBlob {
+  constructor(size, tail = new Uint8Array(0), fill = () => 0, log = []) {
+    Object.assign(this, { size, tail, fill, log });
+  }
+  slice(start = 0, end = this.size) {
+    start = Math.min(start, this.size);
+    end = Math.max(start, Math.min(end, this.size));
+    this.log.push(end - start);
+    const { size, tail, fill } = this;
+    return {
+      async arrayBuffer() {
+        const out = new Uint8Array(end - start);
+        for (let i = start; i < end; ++i) out[i - start] = i >= size - tail.length ? tail[i - (size - tail.length)] : fill(i);
+        return out.buffer;
+      },
+    };
+  }
+}
+
+const GiB = 2 ** 30;
+
+test('a strong file of 5 GiB: lengths past 32 bits inspected without reading the payload', async () => {
+  const strong = new Uint8Array(await vectorBlob('strong-two-pieces.bin').arrayBuffer());
+  const texts = strong.subarray(strong.length - 80 - 16 - 6 - 8);
+  const trailer = parseStrongTrailer(strong.subarray(strong.length - 80));
+  const L = 5 * GiB + 3;
+  const tail = Uint8Array.from([...texts.subarray(0, texts.length - 80), ...storeStrongTrailer({ ...trailer, plainLength: L, payloadLength: payloadLength(L) })]);
+  const size = 4096 + payloadLength(L) + tail.length;
+  const blob = new StandInBlob(size, tail);
+  const info = await inspectSealed(blob);
+  assert.equal(info.contentLength, L);
+  assert.equal(info.programLength, 4096);
+  assert.ok(Math.max(...blob.log) <= 80 + 16 + 6 + 8, 'only the tail is read');
+  // The check no longer matches the changed trailer: refused before any piece.
+  blob.log.length = 0;
+  const sink = new MemorySink();
+  assert.equal(await outcome(openSealed(blob, new TextEncoder().encode('correct horse battery'), sink)), 'wrong-phrase');
+  assert.equal(sink.parts.length, 0);
+});
+
+test('sealing and opening read a piece at a time', async () => {
+  const log = [];
+  const size = 20 * 65536 + 5;
+  const input = new StandInBlob(size, new Uint8Array(0), (i) => (i * 31) & 0xff, log);
+  const sealed = new MemorySink();
+  const phrase = new TextEncoder().encode('piece at a time');
+  await sealStrong(input, { name: Uint8Array.of(0x61), phrase, iterations: 100000, creationTime: 0n, lastWriteTime: 0n }, sealed);
+  assert.ok(Math.max(...log) <= 65536, `slices of ${Math.max(...log)} bytes`);
+  assert.ok(Math.max(...sealed.parts.map((p) => p.length)) <= 65552);
+  log.length = 0;
+  const file = sealed.bytes;
+  const opened = new MemorySink();
+  await openSealed(new StandInBlob(file.length, file, () => 0, log), phrase, opened);
+  assert.equal(opened.bytes.length, size);
+  assert.ok(Math.max(...log) <= 65552, `slices of ${Math.max(...log)} bytes`);
+});
+
+// A classic trailer: flags 0, payload P, name and hint block lengths.
+function classicTrailer(P, N, H) {
+  const v = new DataView(new ArrayBuffer(32));
+  v.setUint32(0, 0x1a3f19f2, true);
+  v.setUint16(4, 0x0100, true);
+  v.setUint32(8, P, true);
+  v.setUint16(12, N, true);
+  v.setUint16(14, H, true);
+  return new Uint8Array(v.buffer);
+}
+
+test('classic trailers checked against the file', async () => {
+  const file = (size, P, N, H) => new StandInBlob(size, classicTrailer(P, N, H));
+  const cases = [
+    ['the name outside the file', file(40, 0, 9, 0), 'damaged'],
+    ['the hint outside the file', file(40, 0, 1, 8), 'damaged'],
+    ['the payload outside the file', file(100, 72, 1, 0), 'damaged'],
+    ['a payload of 2^31 bytes', file(3 * GiB, 2 ** 31, 1, 0), 'damaged'],
+    ['beyond the stub\'s reach', file(3 * GiB, 2 ** 31 - 32, 1, 0), 'damaged'],
+    ['a last chunk of 8 bytes', file(70000, 65544 + 8, 1, 0), 'damaged'],
+    ['a last chunk not a multiple of 8', file(1000, 20, 1, 0), 'damaged'],
+    ['a chunk of zeros', file(1000, 16, 1, 0), 'wrong-phrase'],
+    ['no payload at all', file(33, 0, 1, 0), 'success'],
+    ['no payload, stub, hint and name', file(1000, 0, 5, 7), 'success'],
+  ];
+  for (const [what, blob, kind] of cases) {
+    const sink = new MemorySink();
+    // With no chunk to fail, any phrase opens an empty file.
+    assert.equal(await outcome(openSealed(blob, Uint8Array.of(0x78), sink)), kind, what);
+    assert.equal(sink.bytes.length, 0, what);
+    assert.ok(Math.max(...blob.log) <= 80, what);
+  }
+});

@@ -12,27 +12,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iterator>
 #include <set>
 #include <sstream>
 
-#include "PeImage.h"
+#include "BuiltProgram.h"
 
 namespace zubtest {
 namespace {
-
-struct Program {
-    const char* name;
-    const char* path;
-};
-
-// Test names and messages show the program's name, not its bytes.
-void PrintTo(const Program& program, std::ostream* out) {
-    *out << program.name;
-}
-
-const Program kSealer{"zubseal.exe", ZUB_SEALER_PATH};
-const Program kStub{"zubopen.exe", ZUB_STUB_PATH};
 
 // The lines of a checked-in list, each without its comment and surrounding
 // blanks; empty lines dropped.
@@ -80,17 +66,6 @@ bool CommonControlsThroughManifest(const PeImage& image) {
             return true;
     }
     return false;
-}
-
-PeImage ImageOf(const Program& program) {
-    std::ifstream in(program.path, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    PeImage image;
-    std::string error;
-    EXPECT_FALSE(bytes.empty()) << "no " << program.name << " at " << program.path
-                                << " (build the Windows programs first)";
-    EXPECT_TRUE(bytes.empty() || ReadPeImage(bytes, image, error)) << error;
-    return image;
 }
 
 class ImportTable : public ::testing::TestWithParam<Program> {};

@@ -7,12 +7,10 @@
 // versions it was written for and the common controls that draw its dialogs.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <set>
 
+#include "BuiltProgram.h"
 #include "ManifestXml.h"
-#include "PeImage.h"
 
 namespace zubtest {
 namespace {
@@ -20,27 +18,8 @@ namespace {
 const uint32_t RT_MANIFEST = 24;
 const uint32_t kProcessManifestId = 1;  // CREATEPROCESS_MANIFEST_RESOURCE_ID
 
-struct Program {
-    const char* name;
-    const char* path;
-};
-
-// Test names and messages show the program's name, not its bytes.
-void PrintTo(const Program& program, std::ostream* out) {
-    *out << program.name;
-}
-
-const Program kSealer{"zubseal.exe", ZUB_SEALER_PATH};
-const Program kStub{"zubopen.exe", ZUB_STUB_PATH};
-
 std::string ManifestOf(const Program& program) {
-    std::ifstream in(program.path, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_FALSE(bytes.empty()) << "no " << program.name << " at " << program.path
-                                << " (build the Windows programs first)";
-    PeImage image;
-    std::string error;
-    EXPECT_TRUE(bytes.empty() || ReadPeImage(bytes, image, error)) << error;
+    PeImage image = ImageOf(program);
     std::string manifest;
     int count = 0;
     for (const PeResource& r : image.resources) {

@@ -61,17 +61,6 @@ const AfterCase kCases[] = {
      u8"ファイル [壊れた表.exe] を保存しましたが、開けませんでした。\n保存先：\n{path}", "1", 1, nullptr},
 };
 
-bool WaitForFile(const std::string& path, std::chrono::seconds limit) {
-    Clock::time_point deadline = Clock::now() + limit;
-    struct stat st;
-    while (stat(path.c_str(), &st) != 0 || st.st_size == 0) {
-        if (Clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
-}
-
 class AfterDecryption : public StubScenario, public ::testing::WithParamInterface<AfterCase> {};
 
 TEST_P(AfterDecryption, ActsAsTheFlagsSay) {

@@ -10,6 +10,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -273,6 +274,17 @@ std::vector<std::string> WorkFolderFiles(const std::string& folder) {
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+bool WaitForFile(const std::string& path, std::chrono::seconds limit) {
+    Clock::time_point deadline = Clock::now() + limit;
+    struct stat st;
+    while (stat(path.c_str(), &st) != 0 || st.st_size == 0) {
+        if (Clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
 }
 
 }  // namespace zubtest

@@ -84,4 +84,8 @@ size_t DarkPixels(const std::vector<unsigned char>& rgb);
 // logs (*.log): what the programs left there.
 std::vector<std::string> WorkFolderFiles(const std::string& folder);
 
+// Waits until a file a program writes (a marker program's record, say)
+// exists and is not empty. False when the limit passed first.
+bool WaitForFile(const std::string& path, std::chrono::seconds limit);
+
 }  // namespace zubtest

@@ -16,17 +16,6 @@ const int kHelpButton = 57670;
 const int kFileField = 1001;
 const std::vector<std::string> kEnglish = {"LANG=en_US.UTF-8", "LC_ALL=en_US.UTF-8"};
 
-bool WaitForFile(const std::string& path, std::chrono::seconds limit) {
-    Clock::time_point deadline = Clock::now() + limit;
-    struct stat st;
-    while (stat(path.c_str(), &st) != 0 || st.st_size == 0) {
-        if (Clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
-}
-
 class ReadMeHelp : public SealerScenario {
 protected:
     // zubseal.exe as the zip lays it out, in a folder of its own, with the

@@ -140,13 +140,14 @@ TEST_F(NoProgram, InfoSaysThereIsNoProgram) {
 }
 
 // A wrong phrase is told before anything exists; a changed piece, even the
-// last of several, leaves no restored file behind.
-TEST_F(NoProgram, WrongPhraseAndDamagedPieceLeaveNothing) {
+// last of several, or a file cut at its first byte, where the payload
+// begins, leaves no restored file behind.
+TEST_F(NoProgram, WrongPhraseAndDamageLeaveNothing) {
     Bytes content = PatternBytes(3 * 65536 + 5, 8);
     std::string sealed = SealReport(content);
     unlink((dir / "report.txt").c_str());
     Bytes genuine = ReadFileBytes(sealed);
-    Bytes firstPiece = genuine, lastPiece = genuine;
+    Bytes firstPiece = genuine, lastPiece = genuine, cut(genuine.begin() + 1, genuine.end());
     firstPiece[10] ^= 0x01;
     lastPiece[3 * 65552 + 2] ^= 0x80;
     WriteFileBytes(dir / "wrong", Bytes{'n', 'o', 't', ' ', 't', 'h', 'i', 's'});
@@ -162,6 +163,9 @@ TEST_F(NoProgram, WrongPhraseAndDamagedPieceLeaveNothing) {
          "zubopen: " + dir / "odd.zub" + " is damaged: piece 1 of its content fails its check\n"},
         {"last piece changed", lastPiece, pw, 3,
          "zubopen: " + dir / "odd.zub" + " is damaged: piece 4 of its content fails its check\n"},
+        {"first byte cut", cut, pw, 3,
+         "zubopen: " + dir / "odd.zub" +
+             " is damaged: its trailer describes a layout that does not fit the file\n"},
     };
     for (auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -174,6 +178,15 @@ TEST_F(NoProgram, WrongPhraseAndDamagedPieceLeaveNothing) {
         EXPECT_EQ(row.message, opened.err);
         EXPECT_EQ((std::vector<std::string>{"odd.zub", "pw", "report.zub", "wrong"}), ListDir(dir.Path()));
     }
+
+    // A byte put in front is a program part, and no stub of zub.
+    Bytes prefixed = genuine;
+    prefixed.insert(prefixed.begin(), 'M');
+    WriteFileBytes(dir / "odd.zub", prefixed);
+    ProgramResult opened = Open({"--password-file", pw, "-o", dir / "out", dir / "odd.zub"});
+    EXPECT_EQ(0, opened.status);
+    EXPECT_NE(std::string::npos, opened.err.find("does not begin with a stub of zub")) << opened.err;
+    EXPECT_TRUE(ReadFileBytes(dir / "out") == content);
 }
 
 // The reader written from the format's description alone finds the payload

@@ -1,6 +1,6 @@
-# bash completion for zubopen: options and one sealed program (.exe in any
-# case) or a folder on the way to one. Built on the bash-completion package's
-# helpers. Installed as share/bash-completion/completions/zubopen.
+# bash completion for zubopen: options and one sealed file (a program, .exe,
+# or the data alone, .zub, in any case) or a folder on the way to one. Built
+# on the bash-completion package's helpers. Installed as share/bash-completion/completions/zubopen.
 
 _zubopen() {
     local cur prev words cword split
@@ -34,7 +34,7 @@ _zubopen() {
         fi
         return 0
     done
-    _filedir '[eE][xX][eE]'
+    _filedir '@([eE][xX][eE]|[zZ][uU][bB])'
     return 0
 }
 complete -F _zubopen zubopen

@@ -35,7 +35,7 @@ _zubseal() {
 
     if [[ $cur == -* ]]; then
         mapfile -t COMPREPLY < <(compgen -W '-o --out -y --yes -q --quiet --password-file --name
-            --verbose --classic --kdf-iterations -h --help -V --version --' -- "$cur")
+            --verbose --no-program --classic --kdf-iterations -h --help -V --version --' -- "$cur")
         return
     fi
 

@@ -22,6 +22,7 @@ CEncrypterApp::CEncrypterApp(CipherEngine& engine)
     : m_nRunResult(0),
       m_bStrong(true),
       m_nIterations(kStrongDefaultIterations),
+      m_bNoProgram(false),
       m_engine(engine),
       m_bPhraseFromCommandLine(false) {
     // As the Windows zip lays them out beside zubseal.exe.

@@ -5,6 +5,7 @@
 
 #include "cipher/CipherEngine.h"
 #include "framework/WinApp.h"
+#include "sealer/OutputName.h"
 #include "support/MString.h"
 #include "support/MStringList.h"
 
@@ -55,6 +56,10 @@ public:
     // its key derived with this many iterations.
     bool m_bStrong;
     uint32_t m_nIterations;
+    // Write the strong format's data without the decrypting program in
+    // front (NAME.zub): a file for a reader, which mail systems pass and
+    // nobody can run. Only with m_bStrong.
+    bool m_bNoProgram;
 
 protected:
     const CommandEntry* GetCommandMap() const override;
@@ -67,6 +72,7 @@ private:
     void RefuseShortStrongPhrase();
     // Prefixes the hint line (string 114) when asked and stores the block.
     bool StoreHint(const char* hint, bool withPrefix);
+    SealedFileKind OutputKind() const;
     bool ChooseOutputPath(MString& output);
     bool CheckSealedSize(const char* input);
     int WriteSealedFile(const char* input, const char* output, const StubImage& stub,

@@ -50,6 +50,10 @@ int CEncrypterApp::RunEncryption(BOOL showResult) {
     return result;
 }
 
+SealedFileKind CEncrypterApp::OutputKind() const {
+    return m_bStrong && m_bNoProgram ? kSealedDataOnly : kSealedProgram;
+}
+
 // The output goes next to the input; an existing file is replaced only when
 // the user agrees, otherwise the Save As dialog offers another name.
 bool CEncrypterApp::ChooseOutputPath(MString& output) {
@@ -57,7 +61,7 @@ bool CEncrypterApp::ChooseOutputPath(MString& output) {
         output.Assign(m_strOutput.GetText());
     } else {
         char name[kOutputNameSize];
-        if (!MakeOutputName(m_strName.GetText(), name)) {
+        if (!MakeOutputName(m_strName.GetText(), name, OutputKind())) {
             ShowMessageWith(IDS_OUTPUT_NAME_TOO_LONG, kMbIconError, m_strName.GetText());
             return false;
         }
@@ -68,7 +72,7 @@ bool CEncrypterApp::ChooseOutputPath(MString& output) {
         return true;
     if (ShowMessageWith(IDS_CONFIRM_OVERWRITE, kMbYesNo | kMbIconExclamation, output.GetText()) == kIdYes)
         return true;
-    CFileDialog dialog(FALSE, ".EXE", output.GetText(),
+    CFileDialog dialog(FALSE, OutputKind() == kSealedDataOnly ? ".zub" : ".EXE", output.GetText(),
                        kOfnOverwritePrompt | kOfnNoReadOnlyReturn | kOfnLongNames | kOfnEnableSizing);
     if (dialog.DoModal() != kIdOk)
         return false;

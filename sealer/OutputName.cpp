@@ -6,25 +6,32 @@ namespace zub {
 
 namespace {
 
-bool IsExeExtension(const char* dot) {
-    static const char kExe[] = ".EXE";
-    for (int i = 0; i < 5; ++i) {
-        char c = dot[i];
+// The extension, its dot included, compared in any letter case.
+bool HasExtension(const char* dot, const char* extension) {
+    for (;; ++dot, ++extension) {
+        char c = *dot, e = *extension;
         if (c >= 'a' && c <= 'z')
             c = (char)(c - 'a' + 'A');
-        if (c != kExe[i])
+        if (e >= 'a' && e <= 'z')
+            e = (char)(e - 'a' + 'A');
+        if (c != e)
             return false;
+        if (c == 0)
+            return true;
     }
-    return true;
 }
 
 }  // namespace
 
-bool MakeOutputName(const char* inputName, char (&out)[kOutputNameSize]) {
+bool MakeOutputName(const char* inputName, char (&out)[kOutputNameSize], SealedFileKind kind) {
+    const char* extension = kind == kSealedDataOnly ? ".zub" : ".EXE";
+    // The input's own extension already being the output's would give the
+    // input's name back: the marker keeps the two apart.
+    const char* marked = kind == kSealedDataOnly ? "(ZUB).zub" : "(ZUB).EXE";
     // A dot is never a Shift-JIS trail byte, so a byte search finds the real one.
     const char* dot = strrchr(inputName, '.');
     size_t stemLength = dot ? (size_t)(dot - inputName) : strlen(inputName);
-    const char* suffix = dot && IsExeExtension(dot) ? "(ZUB).EXE" : ".EXE";
+    const char* suffix = dot && HasExtension(dot, extension) ? marked : extension;
     size_t suffixLength = strlen(suffix);
     if (stemLength + suffixLength + 1 > (size_t)kOutputNameSize)
         return false;

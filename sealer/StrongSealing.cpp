@@ -93,7 +93,8 @@ StrongStatus SealStrongPieces(MFileStream& in, SealedOutput& out, StrongWriter& 
 }
 
 // Derives the key while the progress window stays alive, then writes the
-// file. Nothing is left behind unless it is complete.
+// file behind the stub (none: an empty image). Nothing is left behind unless
+// it is complete.
 int WriteStrongFile(const char* input, const char* output, const StubImage& stub, const char* phrase,
                     StrongSealRequest& request, ProgressIndicator& progress) {
     PieceBuffer piece;
@@ -119,7 +120,8 @@ int WriteStrongFile(const char* input, const char* output, const StubImage& stub
         SealedOutput out(output);
         if (status == kStrongOk) {
             out.Open();
-            out.Write(stub.data, (int)stub.size);
+            if (stub.size > 0)
+                out.Write(stub.data, (int)stub.size);
             status = SealStrongPieces(in, out, writer, progress, piece.bytes);
         }
         if (status != kStrongOk) {
@@ -151,8 +153,10 @@ int CEncrypterApp::EncryptStrongFile(const char* input, const char* output, cons
         ShowPathMessage(IDS_CANNOT_READ_FILE, kMbIconError, input);
         return 0;
     }
-    StubImage stub;
-    if (!LocateStubImage(stub)) {
+    // Without the program the data stands alone: its layout is found from
+    // the end of the file, whatever precedes the payload.
+    StubImage stub = {0, 0, 0, nullptr};
+    if (!m_bNoProgram && !LocateStubImage(stub)) {
         ReportResourceError(stub);
         return 0;
     }

@@ -56,7 +56,10 @@ ProgramPart IdentifyProgramPart(const std::string& sha256, const char* thisBuild
 
 bool CheckProgramPart(int fd, uint64_t length, ProgramPart& part) {
     part = ProgramPart();
-    if (length <= kLargestStub) {
+    if (length == 0) {
+        // Nothing runs when the file is started: there is no program to trust.
+        part.origin = kProgramNone;
+    } else if (length <= kLargestStub) {
         std::string sha256;
         if (!HashProgramPart(fd, length, sha256))
             return false;

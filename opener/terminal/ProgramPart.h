@@ -15,6 +15,7 @@ enum ProgramOrigin {
     kProgramOfThisBuild,  // the stub this build's zubseal writes
     kProgramReleased,     // a stub of a released version, not this build's
     kProgramUnknown,      // anything else: not a program zub wrote
+    kProgramNone,         // no bytes before the payload: a file that runs nowhere (NAME.zub)
 };
 
 // No stub of zub comes near this size (the format allows 30720 bytes): a
@@ -24,7 +25,7 @@ const uint64_t kLargestStub = 1 << 20;
 
 struct ProgramPart {
     uint64_t length = 0;
-    std::string sha256;  // lower-case hex; empty when longer than kLargestStub
+    std::string sha256;  // lower-case hex; empty when longer than kLargestStub or none
     ProgramOrigin origin = kProgramUnknown;
     std::string release;  // the version that released it; empty when none did
 };
@@ -34,8 +35,8 @@ struct ProgramPart {
 bool HashProgramPart(int fd, uint64_t length, std::string& sha256);
 
 // The first `length` bytes of the open file `fd`, hashed (up to
-// kLargestStub) and told by the stubs this program was built to know. False
-// when they cannot be read.
+// kLargestStub) and told by the stubs this program was built to know; none
+// at all is kProgramNone. False when they cannot be read.
 bool CheckProgramPart(int fd, uint64_t length, ProgramPart& part);
 
 // Where a program part with this SHA-256 comes from: this build's stub

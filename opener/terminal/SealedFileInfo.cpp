@@ -60,7 +60,8 @@ const char* Behaviour(uint16_t flags) {
     return _("open or run it at once, without a question");
 }
 
-// The program part in words: its SHA-256 and whose stub it is.
+// The program part in words: its SHA-256 and whose stub it is, or that there
+// is none.
 std::string ProgramInWords(const ProgramPart& program) {
     switch (program.origin) {
         case kProgramOfThisBuild:
@@ -71,6 +72,8 @@ std::string ProgramInWords(const ProgramPart& program) {
         case kProgramReleased:
             return Format(_("SHA-256 %s, the stub of release %s"), program.sha256.c_str(),
                           program.release.c_str());
+        case kProgramNone:
+            return _("none: only the sealed data, as in a .zub file, with no program to run");
         case kProgramUnknown:
             break;
     }
@@ -86,6 +89,8 @@ const char* OriginKey(ProgramOrigin origin) {
             return "this_build";
         case kProgramReleased:
             return "released";
+        case kProgramNone:
+            return "none";
         case kProgramUnknown:
             break;
     }

@@ -14,12 +14,13 @@ namespace zub {
 
 namespace {
 
-enum OwnLongOnly { kOptName = kFirstOwnOption, kOptClassic, kOptKdfIterations };
+enum OwnLongOnly { kOptName = kFirstOwnOption, kOptClassic, kOptKdfIterations, kOptNoProgram };
 
 const std::vector<option> kLongOptions = LongOptionsWith({
     {"name", required_argument, nullptr, kOptName},
     {"classic", no_argument, nullptr, kOptClassic},
     {"kdf-iterations", required_argument, nullptr, kOptKdfIterations},
+    {"no-program", no_argument, nullptr, kOptNoProgram},
 });
 
 // Whether the option in arg takes its value from the next argument: "-o",
@@ -143,6 +144,9 @@ bool TakeOption(int code, const char* value, SealerOptions& options, std::string
         case kOptClassic:
             options.classic = true;
             break;
+        case kOptNoProgram:
+            options.noProgram = true;
+            break;
         default:
             return TakeCommonOption(code, value, options, error);
     }
@@ -167,6 +171,10 @@ bool ParseSealerOptions(int argc, char* const* argv, SealerOptions& options, std
         return false;
     if (options.classic && options.kdfIterations != 0) {
         error = _("--kdf-iterations is for the strong format, not with --classic");
+        return false;
+    }
+    if (options.classic && options.noProgram) {
+        error = _("--no-program is for the strong format, not with --classic");
         return false;
     }
     if (options.quiet && options.verbose) {
@@ -198,6 +206,9 @@ std::string SealerHelp() {
                     "       zubseal [options]\n"
                     "Seals FILE into a self-decrypting Windows program beside it: FILE's extension\n"
                     "becomes .EXE, or (ZUB).EXE for an .EXE. FILE - reads standard input.\n"
+                    "With --no-program it becomes .zub (or (ZUB).zub for a .zub): the same sealed\n"
+                    "data without the program, for a recipient who opens it with zubopen or the\n"
+                    "web page zub.html; it runs nowhere, so mail systems let it through.\n"
                     "Without PHRASE (or --password-file) it asks on the terminal for the phrase\n"
                     "(twice, not shown), the file, a hint and what the sealed file does after\n"
                     "decryption. The phrase is 8 to 4095 bytes in Shift-JIS (CP932), not counting\n"
@@ -222,6 +233,7 @@ std::string SealerHelp() {
                     "  -y, --yes              replace an existing file without asking\n"
                     "  -q, --quiet            show no progress bar\n"
                     "      --verbose          say what was written where\n"
+                    "      --no-program       write NAME.zub: the strong format without the program\n"
                     "      --classic          write the classic format of zubseal.exe instead\n"
                     "      --kdf-iterations N key derivation rounds of the strong format,\n"
                     "                         100000 to 10000000 (default 600000)\n"

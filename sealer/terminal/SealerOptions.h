@@ -22,12 +22,14 @@ struct SealerOptions : CommonOptions {
     std::string storedName;             // --name: the name stored for standard input
     bool classic = false;               // the Windows sealer's own format instead of the strong one
     uint32_t kdfIterations = 0;         // 0: the default of the strong format
+    bool noProgram = false;             // NAME.zub: the strong format's data without the stub
 };
 
 // False with `error` set (one line, naming the argument at fault) for an
 // unknown option or keyword, a keyword value other than ON or OFF, a
-// missing value, a surplus argument, a phrase given two ways, or an
-// iteration count outside the strong format's range.
+// missing value, a surplus argument, a phrase given two ways, an iteration
+// count outside the strong format's range, or an option of the strong format
+// with --classic.
 bool ParseSealerOptions(int argc, char* const* argv, SealerOptions& options, std::string& error);
 
 // The help text, translated.

@@ -150,7 +150,7 @@ int ChooseTarget(const SealerOptions& options, const std::string& resolvedInput,
     size_t slash = resolvedInput.rfind('/');
     std::string folder = resolvedInput.substr(0, slash + 1), name = resolvedInput.substr(slash + 1);
     char output[kOutputNameSize];
-    if (!MakeOutputName(name.c_str(), output)) {
+    if (!MakeOutputName(name.c_str(), output, options.noProgram ? kSealedDataOnly : kSealedProgram)) {
         MString message;
         AfxFormatString1(message, IDS_OUTPUT_NAME_TOO_LONG, name.c_str());
         return Fail(kExitIoFailure, message.GetText());
@@ -296,6 +296,7 @@ int Seal(SealerOptions& options, CEncrypterApp& app) {
     app.m_pszAppName = kProgram;
     app.m_strOutput.Assign(written.c_str());
     app.m_bStrong = !options.classic;
+    app.m_bNoProgram = options.noProgram;
     if (options.kdfIterations != 0)
         app.m_nIterations = options.kdfIterations;
     AfxSetAnswerYes(options.assumeYes);

@@ -71,6 +71,38 @@ TEST(SealerPrompts, DecliningTheOverwriteLeadsToSaveAs) {
     EXPECT_TRUE(ReadSealed(ReadFileBytes(dir / "other.EXE"), "password").content.has_value());
 }
 
+// Without the program, the questions lead to NAME.zub, and a name typed
+// at Save As without an extension gets .zub.
+TEST(SealerPrompts, WithoutTheProgramTheNamesEndInZub) {
+    ScratchDir dir;
+    WriteFileBytes(dir / "report.txt", PatternBytes(100));
+    Bytes mine = {'m', 'i', 'n', 'e'};
+    WriteFileBytes(dir / "report.zub", mine);
+    TerminalSession s({kSealer, "--no-program", "--kdf-iterations", "100000"}, kJapanese);
+
+    ASSERT_TRUE(s.Expect(u8"パスワード文: ")) << s.Transcript();
+    s.Answer("password", true);
+    ASSERT_TRUE(s.Expect(u8"パスワード文 (確認): ")) << s.Transcript();
+    s.Answer("password", true);
+    ASSERT_TRUE(s.Expect(u8"暗号化するファイル: ")) << s.Transcript();
+    s.Answer(dir / "report.txt");
+    ASSERT_TRUE(s.Expect(u8"パスワード文のヒント")) << s.Transcript();
+    s.Answer("");
+    ASSERT_TRUE(s.Expect(u8"番号 [2]: ")) << s.Transcript();
+    s.Answer("");
+    ASSERT_TRUE(s.Expect(dir / u8"report.zub は既に存在します。上書きしてよろしいですか？ [y/n] "))
+        << s.Transcript();
+    s.Answer("n");
+    ASSERT_TRUE(s.Expect(u8"名前を付けて保存")) << s.Transcript();
+    s.Answer(dir / "other");
+    ASSERT_TRUE(s.Expect(u8"暗号ファイル " + dir / "other.zub" + u8" を作成しました。")) << s.Transcript();
+    EXPECT_EQ(0, s.Wait()) << s.Transcript();
+    EXPECT_EQ(mine, ReadFileBytes(dir / "report.zub"));
+    SealedContents sealed = ReadSealed(ReadFileBytes(dir / "other.zub"), "password");
+    EXPECT_TRUE(sealed.stub.empty());
+    EXPECT_TRUE(sealed.content == PatternBytes(100));
+}
+
 // A phrase too short given in a script or on a terminal is an error that
 // says so; the terminal does not turn it into the questions.
 TEST(SealerPrompts, ShortPhraseIsAnErrorNotAQuestion) {

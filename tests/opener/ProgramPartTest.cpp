@@ -1,5 +1,5 @@
 // The program part's SHA-256 over exactly the bytes before the payload, and
-// its origin told from this build's stub and the released ones.
+// its origin told from this build's stub and the released ones, or none.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdio.h>
@@ -67,6 +67,21 @@ TEST(ProgramPart, OriginByTheKnownStubs) {
         EXPECT_EQ(c.release, part.release) << c.sha256 << " with " << c.thisBuild;
         EXPECT_EQ(c.sha256, part.sha256);
     }
+}
+
+// A file without a program part (NAME.zub) has nothing to run and nothing
+// to hash: it is neither a stub nor unknown.
+TEST(ProgramPart, NoBytesAreNoProgram) {
+    int fd = FileWith("sealed data");
+    ProgramPart part;
+    ASSERT_TRUE(CheckProgramPart(fd, 0, part));
+    EXPECT_EQ(kProgramNone, part.origin);
+    EXPECT_EQ("", part.sha256);
+    EXPECT_EQ(0u, part.length);
+    ASSERT_TRUE(CheckProgramPart(fd, 6, part));
+    EXPECT_NE(kProgramNone, part.origin) << "any bytes in front are a program part";
+    EXPECT_NE("", part.sha256);
+    close(fd);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/files" "$work/files/folder"
 cd "$work/files"
-touch report.txt 'my report.txt' "it's.txt" a.exe B.EXE c.Exe 'our notes.EXE'
+touch report.txt 'my report.txt' "it's.txt" a.exe B.EXE c.Exe 'our notes.EXE' d.zub
 
 tab=$'\t' all=$'\e*'
 # What is typed (Tab or M-* somewhere in it), and the words the command then
@@ -50,14 +50,15 @@ cases=(
   "zubseal --password-file my\\ r$tab"               '<--password-file><my report.txt>'
   "zubseal -o rep$tab"                               '<-o><report.txt>'
   "zubseal --out=rep$tab"                            '<--out=report.txt>'
-  "zubopen $all"                                     '<B.EXE><a.exe><c.Exe><folder><our notes.EXE>'
+  "zubopen $all"                                     '<B.EXE><a.exe><c.Exe><d.zub><folder><our notes.EXE>'
   "zubopen our$tab"                                  '<our notes.EXE>'
-  "zubopen -o x.txt $all"                            '<-o><x.txt><B.EXE><a.exe><c.Exe><folder><our notes.EXE>'
+  "zubopen d$tab"                                    '<d.zub>'
+  "zubopen -o x.txt $all"                            '<-o><x.txt><B.EXE><a.exe><c.Exe><d.zub><folder><our notes.EXE>'
   "zubopen --password-file rep$tab"                  '<--password-file><report.txt>'
   "zubopen --out=rep$tab"                            '<--out=report.txt>'
   "zubopen a.exe $all"                               '<a.exe>'
   "zubopen \"our notes.EXE\" $all"                   '<our notes.EXE>'
-  "zubopen --info $all"                              '<--info><B.EXE><a.exe><c.Exe><folder><our notes.EXE>'
+  "zubopen --info $all"                              '<--info><B.EXE><a.exe><c.Exe><d.zub><folder><our notes.EXE>'
   # Held to --help: exactly the options and keywords it lists.
   "zubseal -$all"                                    'options'
   "zubopen -$all"                                    'options'

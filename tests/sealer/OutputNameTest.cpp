@@ -1,6 +1,7 @@
 // The sealed file's name: the extension becomes ".EXE", an ".EXE" in any
 // case becomes "(ZUB).EXE", and names too long for the 260-byte buffer are
-// refused.
+// refused. Without the program in front the same rule gives ".zub" and
+// "(ZUB).zub".
 #include <gtest/gtest.h>
 #include <string.h>
 
@@ -42,6 +43,31 @@ TEST(MakeOutputName, ReplacesTheExtension) {
         ASSERT_TRUE(MakeOutputName(c.input.c_str(), out));
         EXPECT_STREQ(c.output, out);
     }
+}
+
+const NameCase kDataOnlyCases[] = {
+    {"report.txt", "report.zub"},
+    {"setup.exe", "setup.zub"},
+    {"README", "README.zub"},
+    {"", ".zub"},
+    {"report.zub", "report(ZUB).zub"},  // never the input's own name
+    {"Report.ZUB", "Report(ZUB).zub"},
+    {"report.zub.txt", "report.zub.zub"},
+    {"report.zu", "report.zub"},
+    {"report.zubx", "report.zub"},
+    {"\x83\x74\x83\x40\x83\x43\x83\x8B.zub", "\x83\x74\x83\x40\x83\x43\x83\x8B(ZUB).zub"},
+};
+
+TEST(MakeOutputName, DataOnlyFilesEndInZub) {
+    for (const NameCase& c : kDataOnlyCases) {
+        SCOPED_TRACE(c.input);
+        char out[kOutputNameSize];
+        ASSERT_TRUE(MakeOutputName(c.input.c_str(), out, kSealedDataOnly));
+        EXPECT_STREQ(c.output, out);
+    }
+    char out[kOutputNameSize];
+    EXPECT_TRUE(MakeOutputName((std::string(250, 'a') + ".zub").c_str(), out, kSealedDataOnly));
+    EXPECT_FALSE(MakeOutputName((std::string(251, 'a') + ".zub").c_str(), out, kSealedDataOnly));
 }
 
 // The buffer takes 259 bytes and the NUL.

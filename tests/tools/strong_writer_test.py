@@ -60,10 +60,10 @@ class NativeOpenerOpensWhatItWrites(unittest.TestCase):
             f.write(data)
         return self.path(name)
 
-    def seal(self, content, phrase, *options):
+    def seal(self, content, phrase, *options, stub=None):
         self.write("content", content)
         self.write("phrase", phrase.encode("cp932") + b"\n")
-        done = subprocess.run([sys.executable, WRITER, *options, STUB, self.path("content"),
+        done = subprocess.run([sys.executable, WRITER, *options, stub or STUB, self.path("content"),
                                self.path("phrase"), self.path("sealed.EXE")], capture_output=True)
         self.assertEqual(done.returncode, 0, done.stderr)
         return self.path("sealed.EXE")
@@ -106,6 +106,21 @@ class NativeOpenerOpensWhatItWrites(unittest.TestCase):
             self.assertEqual(f.read(), b"figures\n")
         # FILETIME 133000000000001000 in seconds since 1970.
         self.assertEqual(int(os.stat(self.path(name)).st_mtime), 1655526400)
+
+    def test_without_a_program_in_front(self):
+        # The .zub file: the payload at the file's first byte, nothing to run.
+        sealed = self.seal(b"figures\n", "correct horse", "--iterations", "100000",
+                           stub=self.write("empty", b""))
+        info = self.opener("--info", "--json", sealed)
+        self.assertEqual(info.stderr, b"")
+        described = json.loads(info.stdout)
+        self.assertEqual((described["program_length"], described["program_origin"]), (0, "none"))
+        out = self.path("out")
+        done = self.opener("-o", out, sealed, phrase="correct horse")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(done.stderr, b"", "no warning about a program")
+        with open(out, "rb") as f:
+            self.assertEqual(f.read(), b"figures\n")
 
     def test_a_changed_byte_is_refused(self):
         sealed = self.seal(bytes(70000), "correct horse", "--iterations", "100000")

@@ -10,7 +10,7 @@
 # out what only the ordinary build runs (label ordinary_build).
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/deps.sh native win wine fuzz package
+scripts/deps.sh native win wine fuzz package web
 scripts/build.sh --sanitize --fuzz
 ctest --test-dir build/asan --output-on-failure -j 2 -LE 'wine|ordinary_build'
 ctest --test-dir build/native --output-on-failure -j 2 -LE wine

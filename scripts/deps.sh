@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a build or test needs, and only those that are
 # missing: quiet and quick when everything is present.
-#   scripts/deps.sh native|win|wine|fuzz|bench|package ...
+#   scripts/deps.sh native|win|wine|fuzz|bench|package|web ...
 set -euo pipefail
 
 declare -A groups=(
-  [native]="cmake make g++ clang-format libgtest-dev libbenchmark-dev nlohmann-json3-dev libssl-dev time python3-cryptography gettext python3 locales"
+  [native]="nodejs cmake make g++ clang-format libgtest-dev libbenchmark-dev nlohmann-json3-dev libssl-dev time python3-cryptography gettext python3 locales"
   [win]="g++-mingw-w64-i686 binutils-mingw-w64-i686"
   [wine]="wine wine32:i386 wine64 xvfb fonts-ipafont-gothic locales x11-utils imagemagick"
   [fuzz]="clang libclang-rt-14-dev"
   [bench]="p7zip-full openssl time age"
   [package]="lintian bash-completion zip unzip osslsigncode openssl"
+  [web]="chromium chromium-driver python3-selenium"
 )
 
 missing=()

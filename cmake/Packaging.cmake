@@ -21,10 +21,6 @@ include(GNUInstallDirs)
 install(TARGETS zubseal zubopen)
 install(PROGRAMS "${ZUB_WIN_DIR}/zubopen.exe" "${ZUB_WIN_DIR}/zubseal.exe"
   DESTINATION "${CMAKE_INSTALL_DATADIR}/zub")
-# scripts/build.sh writes the page beside the Windows programs, after them: it
-# carries their stub.
-get_filename_component(zub_default_page "${ZUB_WIN_DIR}/../web/zub.html" ABSOLUTE)
-set(ZUB_WEB_PAGE "${zub_default_page}" CACHE FILEPATH "The page that scripts/build.sh writes")
 install(FILES "${ZUB_WEB_PAGE}" DESTINATION "${CMAKE_INSTALL_DATADIR}/zub")
 
 # The maintainer and the release's version come from the newest entry of the

@@ -117,11 +117,18 @@ def setUpModule():
     os.utime(source, (MODIFIED, MODIFIED))
     strong = native_seal(source, os.path.join(work, "strong.EXE"))
     classic = native_seal(source, os.path.join(work, "classic.EXE"), classic=True)
+    # The same data without the program in front: a .zub.
+    stub = pathlib.Path(STUB).read_bytes()
+    data = pathlib.Path(strong).read_bytes()
+    assert data.startswith(stub)
+    zub = os.path.join(work, "strong.zub")
+    pathlib.Path(zub).write_bytes(data[len(stub) :])
     plain = os.path.join(work, "plain.txt")
     pathlib.Path(plain).write_text("not sealed\n")
     sealed = {
         "strong": strong,
         "classic": classic,
+        "zub": zub,
         "strong-damaged": damaged_copy(strong, os.path.join(work, "strong-damaged.EXE")),
         "classic-damaged": damaged_copy(classic, os.path.join(work, "classic-damaged.EXE")),
         "plain": plain,
@@ -196,6 +203,7 @@ class OpenTest(PageCase):
         cases = [
             ("strong", PHRASE, "done"),
             ("classic", PHRASE, "done"),
+            ("zub", PHRASE, "done"),
             ("strong", "correct horse battery!", "wrong-phrase"),
             ("classic", "correct horse battery!", "wrong-phrase"),
             ("strong-damaged", PHRASE, "damaged"),

@@ -217,6 +217,41 @@ class Browser:
     def download_names(self):
         return sorted(os.listdir(self.downloads))
 
+    def private_file_on_disk(self, size):
+        """Where Chromium keeps the origin-private file of this size in the
+        profile: for results too large to hand through the driver."""
+        found = []
+        for folder, _, names in os.walk(os.path.join(self.profile, "Default", "File System")):
+            found += [os.path.join(folder, n) for n in names if os.path.getsize(os.path.join(folder, n)) == size]
+        if len(found) != 1:
+            raise AssertionError(f"{len(found)} files of {size} bytes in the profile's file system")
+        return found[0]
+
+    # --- the browser's memory
+
+    def resident_bytes(self):
+        """The resident memory of the browser's processes together (all
+        descendants of chromedriver)."""
+        children = {}
+        for entry in os.listdir("/proc"):
+            if entry.isdigit():
+                try:
+                    with open(f"/proc/{entry}/stat") as f:
+                        parent = int(f.read().rsplit(")", 1)[1].split()[1])
+                except OSError:
+                    continue
+                children.setdefault(parent, []).append(int(entry))
+        total, todo = 0, list(children.get(self.driver.service.process.pid, []))
+        while todo:
+            pid = todo.pop()
+            todo += children.get(pid, [])
+            try:
+                with open(f"/proc/{pid}/status") as f:
+                    total += next(int(line.split()[1]) * 1024 for line in f if line.startswith("VmRSS:"))
+            except (OSError, StopIteration):
+                pass
+        return total
+
     # --- what the page asked for
 
     def requested_urls(self):

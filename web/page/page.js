@@ -4,17 +4,15 @@
 // #status, whose data-state scripts and tests rely on.
 import {decodeCp932, encodeCp932} from '../src/cp932.js';
 import {checkSealPhrase, openPhraseBytes} from '../src/phrase.js';
-import {inspectSealed} from '../src/sealed.js';
+import {HINT_PREFIX, MAX_HINT_BYTES, inspectSealed} from '../src/sealed.js';
 import {safeStoredName, sealedFileName} from './names.js';
 import {languageCode, textsFor} from './texts.js';
 
 const texts = textsFor(navigator.language);
 const byId = id => document.getElementById(id);
 const canPick = typeof window.showSaveFilePicker === 'function';
-const hintHeading = 'パスワード文のヒント：\r\n';
 // Windows counts 100-nanosecond steps from 1601; JavaScript milliseconds from 1970.
 const fileTimeAt1970 = 116444736000000000n;
-const largestText = 65534;
 
 let worker = null;
 let inspected = null;  // {file, info} of the file to open, once it was read as sealed
@@ -229,16 +227,20 @@ function sealOptions() {
     const name = encodedOrNull(file.name);
     if (!name)
         return {problem: texts.nameNoCp932(file.name)};
-    // An empty hint box means no hint at all, heading line or not.
+    // An empty hint box means no hint at all, heading line or not, as in
+    // the sealer's dialog; the heading line does not count to the limit.
     const hintText = windowsLines(byId('seal-hint').value);
     let hint = new Uint8Array(0);
     if (hintText) {
-        const composed = encodedOrNull((byId('seal-prefix').checked ? hintHeading : '') + hintText);
-        if (!composed)
+        const typed = encodedOrNull(hintText);
+        if (!typed)
             return {problem: texts.hintNoCp932};
-        if (composed.length > largestText)
+        if (typed.length > MAX_HINT_BYTES)
             return {problem: texts.hintLong};
-        hint = composed;
+        const heading = byId('seal-prefix').checked ? HINT_PREFIX : new Uint8Array(0);
+        hint = new Uint8Array(heading.length + typed.length);
+        hint.set(heading);
+        hint.set(typed, heading.length);
     }
     const exec = byId('seal-exec').checked;
     const flags = exec ? (byId('seal-ask').checked ? 3 : 1) : 0;

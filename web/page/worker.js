@@ -3,7 +3,12 @@
 // straight into a file the user chose (written as it is produced, so memory
 // stays flat whatever the size) or, where the browser cannot write files,
 // into a Blob handed back to the page as a download.
-import {openSealed, sealStrong} from '../src/sealed.js';
+import {openSealed, sealStrong, unlockSealed} from '../src/sealed.js';
+
+// Pieces are handed on in batches of about this size: every write to a file
+// or Blob crosses into the browser's own process, and one crossing per 64 KiB
+// piece costs more than the cryptography.
+const batchSize = 8 * 1024 * 1024;
 
 // Progress is sent at most this often (in bytes of input), which keeps the
 // messages few for large files and still moves the bar smoothly.
@@ -13,6 +18,31 @@ function post(message) {
     self.postMessage(message);
 }
 
+// Collects pieces until a batch is full; the pieces are copied, as a reader
+// may reuse its buffers.
+class Batch {
+    constructor() {
+        this.pieces = [];
+        this.size = 0;
+    }
+    add(bytes) {
+        this.pieces.push(bytes.slice());
+        this.size += bytes.length;
+        return this.size >= batchSize;
+    }
+    take() {
+        const joined = new Uint8Array(this.size);
+        let at = 0;
+        for (const piece of this.pieces) {
+            joined.set(piece, at);
+            at += piece.length;
+        }
+        this.pieces = [];
+        this.size = 0;
+        return joined;
+    }
+}
+
 // The output file's writable stream, opened on the first write: nothing is
 // created or truncated before there is something right to write, and abort()
 // leaves the file as it was.
@@ -20,6 +50,7 @@ class FileSink {
     constructor(handle) {
         this.handle = handle;
         this.writable = null;
+        this.batch = new Batch();
     }
     async opened() {
         if (!this.writable)
@@ -27,68 +58,44 @@ class FileSink {
         return this.writable;
     }
     async write(bytes) {
-        await (await this.opened()).write(bytes);
+        if (this.batch.add(bytes))
+            await (await this.opened()).write(this.batch.take());
     }
     async close() {
-        await (await this.opened()).close();
+        const writable = await this.opened();
+        if (this.batch.size)
+            await writable.write(this.batch.take());
+        await writable.close();
     }
     async abort() {
+        this.batch = new Batch();
         if (this.writable)
             await this.writable.abort().catch(() => {});
     }
 }
 
-// Pieces kept as small Blobs, which the browser may hold outside the heap;
-// joined into one only when all of them passed.
+// Batches kept as Blobs, which the browser may hold outside the heap; joined
+// into one only when all of them passed.
 class BlobSink {
     constructor(onClosed) {
         this.parts = [];
+        this.batch = new Batch();
         this.onClosed = onClosed;
     }
     async write(bytes) {
-        this.parts.push(new Blob([bytes]));
+        if (this.batch.add(bytes))
+            this.parts.push(new Blob([this.batch.take()]));
     }
     async close() {
+        if (this.batch.size)
+            this.parts.push(new Blob([this.batch.take()]));
         const blob = new Blob(this.parts, {type: 'application/octet-stream'});
         this.parts = [];
         this.onClosed(blob);
     }
     async abort() {
         this.parts = [];
-    }
-}
-
-// Holds back the first write (or the close of an empty result) until the page
-// says where to save: the phrase has been checked by then, and the page asks
-// the user for a file with a click made after that.
-class DestinationSink {
-    constructor(destination, signal) {
-        this.destination = destination;
-        this.signal = signal;
-        this.target = null;
-    }
-    async ready() {
-        if (this.target)
-            return this.target;
-        post({type: 'verified'});
-        this.target = await new Promise((resolve, reject) => {
-            const cancelled = () => reject(Object.assign(new Error('cancelled'), {kind: 'cancelled'}));
-            if (this.signal.aborted)
-                return cancelled();
-            this.signal.addEventListener('abort', cancelled, {once: true});
-            this.destination.then(resolve, reject);
-        });
-        return this.target;
-    }
-    async write(bytes) {
-        await (await this.ready()).write(bytes);
-    }
-    async close() {
-        await (await this.ready()).close();
-    }
-    async abort() {
-        if (this.target)
-            await this.target.abort();
+        this.batch = new Batch();
     }
 }
 
@@ -112,6 +119,17 @@ function stubBytes() {
 
 let controller = null;
 let answerDestination = null;
+
+// The file handle the page sends once the user has picked one.
+function destinationChosen(signal) {
+    return new Promise((resolve, reject) => {
+        const cancelled = () => reject(Object.assign(new Error('cancelled'), {kind: 'cancelled'}));
+        if (signal.aborted)
+            return cancelled();
+        signal.addEventListener('abort', cancelled, {once: true});
+        answerDestination = resolve;
+    });
+}
 
 function sinkFor(handle, resultName) {
     if (handle)
@@ -139,18 +157,18 @@ async function run(job, work) {
 }
 
 const handlers = {
+    // The phrase is verified first, with nothing written; where the user
+    // picks the file to save, the page asks for it only then.
     open(message) {
         return run('open', async (signal, track) => {
-            let sink;
+            const unlocked = await unlockSealed(message.file, message.phrase, {signal});
+            let handle = null;
             if (message.pick) {
-                const destination = new Promise(resolve => {
-                    answerDestination = handle => resolve(new FileSink(handle));
-                });
-                sink = track(new DestinationSink(destination, signal));
-            } else {
-                sink = track(sinkFor(null, message.resultName));
+                post({type: 'verified'});
+                handle = await destinationChosen(signal);
             }
-            await openSealed(message.file, message.phrase, sink, {onProgress: progressReporter(), signal});
+            const sink = track(sinkFor(handle, message.resultName));
+            await openSealed(message.file, message.phrase, sink, {onProgress: progressReporter(), signal, unlocked});
         });
     },
     destination(message) {

@@ -263,3 +263,35 @@ class Browser:
                 self.requests.append(message["params"]["request"]["url"])
         urls, self.requests = self.requests, []
         return urls
+
+
+def write_large_file(path, size):
+    """size bytes that differ from one MiB to the next."""
+    block = bytearray(os.urandom(1 << 20))
+    with open(path, "wb") as f:
+        for i in range(0, size, len(block)):
+            block[:8] = i.to_bytes(8, "little")
+            f.write(block[: size - i])
+
+
+class PeakMemory:
+    """Samples the browser's resident memory until stopped: the peak above
+    the level when it started."""
+
+    def __init__(self, browser):
+        self.browser = browser
+        self.base = browser.resident_bytes()
+        self.peak = self.base
+        self.running = True
+        self.thread = threading.Thread(target=self.sample, daemon=True)
+        self.thread.start()
+
+    def sample(self):
+        while self.running:
+            self.peak = max(self.peak, self.browser.resident_bytes())
+            time.sleep(0.1)
+
+    def stop(self):
+        self.running = False
+        self.thread.join()
+        return self.peak - self.base

@@ -16,12 +16,11 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import Browser, PageServer  # noqa: E402
+from browser import Browser, PageServer, PeakMemory, write_large_file  # noqa: E402
 
 PAGE = os.path.abspath(os.environ["ZUB_PAGE"])
 BIN = os.environ["ZUB_BIN"]
@@ -39,38 +38,6 @@ def digest(path):
         while block := f.read(1 << 20):
             sha.update(block)
     return sha.hexdigest()
-
-
-def write_large_file(path, size):
-    """size bytes that differ from one MiB to the next."""
-    block = bytearray(os.urandom(1 << 20))
-    with open(path, "wb") as f:
-        for i in range(0, size, len(block)):
-            block[:8] = i.to_bytes(8, "little")
-            f.write(block[: size - i])
-
-
-class PeakMemory:
-    """Samples the browser's resident memory until stopped: the peak above
-    the level when it started."""
-
-    def __init__(self, browser):
-        self.browser = browser
-        self.base = browser.resident_bytes()
-        self.peak = self.base
-        self.running = True
-        self.thread = threading.Thread(target=self.sample, daemon=True)
-        self.thread.start()
-
-    def sample(self):
-        while self.running:
-            self.peak = max(self.peak, self.browser.resident_bytes())
-            time.sleep(0.1)
-
-    def stop(self):
-        self.running = False
-        self.thread.join()
-        return self.peak - self.base
 
 
 class LargeFileTest(unittest.TestCase):

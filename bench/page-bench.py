@@ -15,6 +15,7 @@ takes the Save click in between, made at once by the script.
 """
 
 import argparse
+import filecmp
 import os
 import shutil
 import statistics
@@ -85,9 +86,14 @@ def native(bin_dir, work):
 
     def open_(sealed, out):
         return timed(lambda: subprocess.run(
-            [f"{bin_dir}/zubopen", "--password-file", phrase, "-o", out, sealed], check=True))
+            [f"{bin_dir}/zubopen", "--password-file", phrase, "-y", "-o", out, sealed], check=True))
 
     return seal, open_
+
+
+def check(same, what):
+    if not same:
+        sys.exit(f"page-bench: {what} differs from the input")
 
 
 def main():
@@ -107,15 +113,23 @@ def main():
         sealed = os.path.join(work, "input.EXE")
         native_seal, native_open = native(args.bin, work)
         times = {"page seal": [], "native seal": [], "page open": [], "native open": []}
-        for _ in range(args.runs):
+        opened = os.path.join(work, "opened.bin")
+        for run in range(args.runs):
             subprocess.run(["sync"])
             times["native seal"].append(native_seal(source, sealed))
             subprocess.run(["sync"])
             times["page seal"].append(page.seal(source)[0])
+            if run == 0:  # what the page sealed opens natively to the input
+                native_open(page.browser.private_file_on_disk(os.path.getsize(sealed)), opened)
+                check(filecmp.cmp(source, opened, shallow=False), "the page's sealed file")
             subprocess.run(["sync"])
-            times["native open"].append(native_open(sealed, os.path.join(work, "opened.bin")))
+            times["native open"].append(native_open(sealed, opened))
             subprocess.run(["sync"])
             times["page open"].append(page.open(sealed)[0])
+            if run == 0:
+                check(filecmp.cmp(source, opened, shallow=False), "zubopen's output")
+                page_opened = page.browser.private_file_on_disk(os.path.getsize(source))
+                check(filecmp.cmp(source, page_opened, shallow=False), "the page's output")
         median = {k: statistics.median(v) for k, v in times.items()}
         print(f"256 MiB, strong format, median of {args.runs} runs (wall clock, seconds)\n")
         print("| | page | native | page / native |\n|---|---|---|---|")

@@ -234,6 +234,8 @@ class OpenTest(PageCase):
         for mode in MODES:
             with self.subTest(mode=mode):
                 browser = self.load(mode)
+                # The download's size limit is stated where downloads are the way.
+                self.assertEqual(browser.element("download-note").is_displayed(), mode == "download")
                 browser.choose_file("file", sealed["plain"])
                 browser.wait_for_state("not-sealed")
                 self.assertEqual(browser.text("status"), TEXTS[MODES[mode]["language"]]["not-sealed"])
@@ -308,20 +310,25 @@ class SealTest(PageCase):
 
     def test_refuses_what_the_native_sealer_refuses(self):
         source = os.path.join(work, NAME)
-        # (phrase, again, message in English)
+        # (phrase, again, hint, message in English)
         cases = [
-            ("short", "short", "The password phrase is too short."),
-            ("\U0001F600 emoji phrase", "\U0001F600 emoji phrase",
+            ("short", "short", "", "The password phrase is too short."),
+            ("\U0001F600 emoji phrase", "\U0001F600 emoji phrase", "",
              "The password phrase contains a character without a Shift-JIS form, so no sealed file can use it."),
-            (PHRASE, PHRASE + "x", "The two password phrases differ."),
+            (PHRASE, PHRASE + "x", "", "The two password phrases differ."),
+            (PHRASE, PHRASE, "smile \U0001F600",
+             "The hint contains a character without a Shift-JIS form, so a sealed file cannot keep it."),
+            # The sealer's dialog takes 4096 bytes of hint; a Japanese character is two.
+            (PHRASE, PHRASE, "あ" * 2049, "The hint is too long."),
         ]
         browser = self.load("picker")
-        for phrase, again, message in cases:
-            with self.subTest(phrase=phrase):
+        for phrase, again, hint, message in cases:
+            with self.subTest(message=message):
                 browser.load(self.url("picker"))
                 browser.choose_file("seal-file", source)
                 browser.fill("seal-phrase", phrase)
                 browser.fill("seal-phrase-again", again)
+                browser.fill("seal-hint", hint)
                 browser.click("seal")
                 browser.wait_for_state("error")
                 self.assertEqual(browser.text("status"), message)

@@ -123,12 +123,18 @@ def setUpModule():
     assert data.startswith(stub)
     zub = os.path.join(work, "strong.zub")
     pathlib.Path(zub).write_bytes(data[len(stub) :])
+    # Large enough that a click lands while its pieces are being written.
+    large = os.path.join(work, "large.bin")
+    pathlib.Path(large).write_bytes(os.urandom(1 << 20) * 64)
+    large_sealed = native_seal(large, os.path.join(work, "large.EXE"))
+    os.unlink(large)
     plain = os.path.join(work, "plain.txt")
     pathlib.Path(plain).write_text("not sealed\n")
     sealed = {
         "strong": strong,
         "classic": classic,
         "zub": zub,
+        "large": large_sealed,
         "strong-damaged": damaged_copy(strong, os.path.join(work, "strong-damaged.EXE")),
         "classic-damaged": damaged_copy(classic, os.path.join(work, "classic-damaged.EXE")),
         "plain": plain,
@@ -259,6 +265,26 @@ class OpenTest(PageCase):
         browser.wait_for_state("done")
         self.assertEqual(browser.private_file(), content)
         self.assertOnlyThePage(browser, "picker")
+
+
+    def test_cancel_while_writing_discards_what_was_written(self):
+        for mode in MODES:
+            with self.subTest(mode=mode):
+                browser = self.load(mode)
+                browser.choose_file("file", sealed["large"])
+                browser.wait_for_state("ready")
+                browser.fill("phrase", PHRASE)
+                browser.click("open")
+                if mode == "picker":
+                    browser.wait_for_state("verified")
+                    browser.click("save")
+                self.assertEqual(browser.state(), "working")
+                browser.click("cancel")
+                browser.wait_for_state("ready")
+                self.assertEqual(browser.text("status"), {"picker": "Cancelled. Nothing was saved.",
+                                                          "download": "中止しました。何も保存していません。"}[mode])
+                self.assertNothingDelivered(browser, mode)
+                self.assertOnlyThePage(browser, mode)
 
 
 class SealTest(PageCase):

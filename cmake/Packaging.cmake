@@ -1,7 +1,7 @@
 # What `cmake --install` puts where, and the Debian package CPack builds from
 # the same rules:
 #   bin/                          zubseal, zubopen
-#   share/zub/                    zubseal.exe and the stub zubopen.exe
+#   share/zub/                    zubseal.exe, the stub zubopen.exe and the web page zub.html
 #   share/man/man1/               zubseal.1.gz, zubopen.1.gz
 #   share/bash-completion/        completions for both programs
 #   share/doc/zub/                README.md, README.ja.md (links made to point here),
@@ -21,6 +21,7 @@ include(GNUInstallDirs)
 install(TARGETS zubseal zubopen)
 install(PROGRAMS "${ZUB_WIN_DIR}/zubopen.exe" "${ZUB_WIN_DIR}/zubseal.exe"
   DESTINATION "${CMAKE_INSTALL_DATADIR}/zub")
+install(FILES "${ZUB_WEB_PAGE}" DESTINATION "${CMAKE_INSTALL_DATADIR}/zub")
 
 # The maintainer and the release's version come from the newest entry of the
 # Debian changelog; its version must be the project's.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Configures and builds the native programs (build/bin), the Windows programs
-# (build/win), with --sanitize the sanitizer build of the tests, and with
+# (build/win), the web page (build/web/zub.html), with --sanitize the sanitizer build of the tests, and with
 # --fuzz the libFuzzer targets (clang, build/fuzz).
 #   scripts/build.sh [--sanitize] [--fuzz]
 set -euo pipefail
@@ -19,6 +19,9 @@ configure() {  # dir, extra cmake arguments...
 configure build/win -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw32.cmake" \
   -DZUB_OUTPUT_DIR="$root/build/win"
 cmake --build build/win -j "$jobs" -- --no-print-directory
+
+# The web page embeds the Windows stub of this same build for sealing.
+node web/build.mjs --stub build/win/zubopen.exe --out build/web/zub.html
 
 configure build/native -DZUB_OUTPUT_DIR="$root/build/bin" -DZUB_WIN_DIR="$root/build/win" -DZUB_BENCHMARKS=ON
 cmake --build build/native -j "$jobs" -- --no-print-directory

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a build or test needs, and only those that are
 # missing: quiet and quick when everything is present.
-#   scripts/deps.sh native|win|wine|fuzz|bench|package ...
+#   scripts/deps.sh native|win|wine|fuzz|bench|package|web ...
 set -euo pipefail
 
 declare -A groups=(
@@ -11,6 +11,7 @@ declare -A groups=(
   [fuzz]="clang libclang-rt-14-dev"
   [bench]="p7zip-full openssl time age"
   [package]="lintian bash-completion zip unzip osslsigncode openssl"
+  [web]="chromium chromium-driver python3-selenium"
 )
 
 missing=()

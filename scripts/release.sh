@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds a release from the last commit, in a clean folder of its own: the
-# Debian package and zub-VERSION-windows.zip (scripts/windows-zip.sh), and
-# SHA256SUMS over the two, all in OUTDIR. Refuses uncommitted changes, and a
+# Debian package, zub-VERSION-windows.zip (scripts/windows-zip.sh) and the
+# web page zub.html, and SHA256SUMS over the three, all in OUTDIR. Refuses uncommitted changes, and a
 # stub that is not the one the list of released stubs gives this version.
 # With ZUB_SIGN_CERT and ZUB_SIGN_KEY naming a PEM certificate and its key,
 # the zubseal.exe of the zip is signed with Authenticode
@@ -32,6 +32,7 @@ echo "building the Windows programs ..." >&2
 cmake -S "$src" -B "$src/build/win" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$src/cmake/toolchain-mingw32.cmake" -DZUB_OUTPUT_DIR="$src/build/win" >/dev/null
 cmake --build "$src/build/win" -j "$jobs" --target zubseal -- --no-print-directory >/dev/null
+node "$src/web/build.mjs" --stub "$src/build/win/zubopen.exe" --out "$src/build/web/zub.html"
 echo "building the native programs and the Debian package ..." >&2
 cmake -S "$src" -B "$src/build/native" -DCMAKE_BUILD_TYPE=Release -DZUB_TESTS=OFF \
   -DZUB_WIN_DIR="$src/build/win" -DZUB_OUTPUT_DIR="$src/build/bin" >/dev/null
@@ -46,6 +47,7 @@ mkdir -p "$out"
 deb=$(basename "${debs[0]}")
 cp "${debs[0]}" "$out/$deb"
 zip=$(basename "$("$src/scripts/windows-zip.sh" "$src/build/win" "$version" "$out")")
-(cd "$out" && sha256sum "$deb" "$zip" >SHA256SUMS)
+cp "$src/build/web/zub.html" "$out/zub.html"
+(cd "$out" && sha256sum "$deb" "$zip" zub.html >SHA256SUMS)
 echo "release $version in $out:" >&2
-(cd "$out" && ls -l "$deb" "$zip" SHA256SUMS) >&2
+(cd "$out" && ls -l "$deb" "$zip" zub.html SHA256SUMS) >&2

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Writes zub-VERSION-windows.zip, the release for Windows users: zubseal.exe,
-# a read-me in Japanese and one in English, the licence, and SHA256SUMS over
-# those. Texts as Windows editors take them (UTF-8 with a byte-order mark,
+# the web page zub.html (which scripts/build.sh writes beside the folder of
+# the Windows programs, in web/), a read-me in Japanese and one in English,
+# the licence, and SHA256SUMS over those. Texts as Windows editors take them (UTF-8 with a byte-order mark,
 # CRLF); every member with the same time and in the same order, so that the
 # same programs give the same zip. With ZUB_SIGN_CERT and ZUB_SIGN_KEY,
 # zubseal.exe is signed first (scripts/sign-sealer.sh), and the sums cover
@@ -19,11 +20,12 @@ windows_text() {  # source, destination
   { printf '\xef\xbb\xbf'; sed -e "s/@VERSION@/$version/g" -e 's/$/\r/' "$1"; } >"$2"
 }
 cp "$win/zubseal.exe" "$stage/zubseal.exe"
+cp "$(dirname "$win")/web/zub.html" "$stage/zub.html"
 "$repo/scripts/sign-sealer.sh" "$stage/zubseal.exe"
 windows_text "$repo/packaging/windows/README-ja.txt" "$stage/README-ja.txt"
 windows_text "$repo/packaging/windows/README-en.txt" "$stage/README-en.txt"
 sed 's/$/\r/' "$repo/LICENSE" >"$stage/LICENSE.txt"
-members=(zubseal.exe README-ja.txt README-en.txt LICENSE.txt)
+members=(zubseal.exe zub.html README-ja.txt README-en.txt LICENSE.txt)
 (cd "$stage" && sha256sum "${members[@]}" >SHA256SUMS)
 members+=(SHA256SUMS)
 

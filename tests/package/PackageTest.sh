@@ -70,6 +70,7 @@ done
 for exe in zubopen.exe zubseal.exe; do
   [[ $(head -c 2 "$root/usr/share/zub/$exe" 2>/dev/null) == MZ ]] || fail "usr/share/zub/$exe is not a Windows program"
 done
+grep -q 'Content-Security-Policy' "$root/usr/share/zub/zub.html" 2>/dev/null || fail "usr/share/zub/zub.html is not the web page"
 docs=$root/usr/share/doc/zub
 for doc in README.md format.md copyright changelog.gz; do
   [[ -s $docs/$doc ]] || fail "usr/share/doc/zub/$doc missing"

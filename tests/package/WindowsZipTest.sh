@@ -28,13 +28,14 @@ zip=$("$here/../../scripts/windows-zip.sh" "$win" "$version" "$tmp/first")
 cmp -s "$zip" "$tmp/second/$(basename "$zip")" || fail "two zips of the same programs differ"
 
 members=$(unzip -Z1 "$zip" | sort | paste -sd ' ')
-[[ $members == "LICENSE.txt README-en.txt README-ja.txt SHA256SUMS zubseal.exe" ]] ||
+[[ $members == "LICENSE.txt README-en.txt README-ja.txt SHA256SUMS zub.html zubseal.exe" ]] ||
   fail "the zip holds: $members"
 unzip -q "$zip" -d "$unpack"
 (cd "$unpack" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not match the members"
-[[ $(awk '{ print $2 }' "$unpack/SHA256SUMS" | sort | paste -sd ' ') == "LICENSE.txt README-en.txt README-ja.txt zubseal.exe" ]] ||
+[[ $(awk '{ print $2 }' "$unpack/SHA256SUMS" | sort | paste -sd ' ') == "LICENSE.txt README-en.txt README-ja.txt zub.html zubseal.exe" ]] ||
   fail "SHA256SUMS covers: $(awk '{ print $2 }' "$unpack/SHA256SUMS" | paste -sd ' ')"
 cmp -s "$win/zubseal.exe" "$unpack/zubseal.exe" || fail "zubseal.exe is not the one built"
+cmp -s "$(dirname "$win")/web/zub.html" "$unpack/zub.html" || fail "zub.html is not the page built"
 
 for readme in README-ja.txt README-en.txt; do
   text=$unpack/$readme

@@ -1,0 +1,297 @@
+"""Debian's headless Chromium, driven through chromedriver, for the page's
+tests: a fresh profile per browser, downloads into a folder of our own, the
+page either from disk (file://) or served from 127.0.0.1 by a server of our
+own, and the DevTools network log kept for checking that the page asks for
+nothing from anywhere."""
+
+import base64
+import functools
+import http.server
+import json
+import os
+import shutil
+import tempfile
+import threading
+import time
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.by import By
+
+CHROMIUM = "/usr/bin/chromium"
+CHROMEDRIVER = "/usr/bin/chromedriver"
+
+# Runs before the page's own script on every load: records any blocked
+# content, and either removes the file picker (so the page falls back to
+# downloads) or puts an origin-private file in its place (headless Chromium
+# cannot show the real picker).
+_BEFORE_PAGE = """
+window.__violations = [];
+document.addEventListener('securitypolicyviolation',
+    event => window.__violations.push(event.violatedDirective + ' ' + event.blockedURI));
+"""
+_WITHOUT_PICKER = """
+delete Window.prototype.showSaveFilePicker;
+delete window.showSaveFilePicker;
+"""
+_PRIVATE_FILE_PICKER = """
+window.__picked = [];
+window.showSaveFilePicker = async options => {
+    window.__picked.push(options && options.suggestedName);
+    const root = await navigator.storage.getDirectory();
+    return root.getFileHandle('picked', {create: true});
+};
+"""
+
+
+class PageServer:
+    """Serves one folder holding the page on 127.0.0.1, a secure context."""
+
+    def __init__(self, page):
+        self.folder = tempfile.mkdtemp(prefix="zub-page-")
+        shutil.copy(page, os.path.join(self.folder, "zub.html"))
+        handler = functools.partial(_QuietHandler, directory=self.folder)
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+        self.port = self.server.server_address[1]
+
+    def url(self, host="127.0.0.1"):
+        return f"http://{host}:{self.port}/zub.html"
+
+    def close(self):
+        self.server.shutdown()
+        self.server.server_close()
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+
+class _QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+class Browser:
+    """One headless Chromium. picker: 'private' puts an origin-private file in
+    place of showSaveFilePicker, 'none' removes it before the page runs."""
+
+    def __init__(self, language="en-US", picker="private", extra_flags=()):
+        self.profile = tempfile.mkdtemp(prefix="zub-profile-")
+        self.downloads = None
+        options = webdriver.ChromeOptions()
+        options.binary_location = CHROMIUM
+        for flag in (
+            "--headless",
+            "--disable-background-networking",
+            "--disable-component-update",
+            "--no-first-run",
+            "--no-sandbox",  # the tests run as root, where the sandbox cannot start
+            "--disable-dev-shm-usage",
+            f"--user-data-dir={self.profile}",
+            f"--lang={language}",
+            *extra_flags,
+        ):
+            options.add_argument(flag)
+        options.add_experimental_option(
+            "prefs",
+            {
+                "intl.accept_languages": language,
+                "download.prompt_for_download": False,
+                "profile.default_content_setting_values.automatic_downloads": 1,
+            },
+        )
+        options.set_capability("goog:loggingPrefs", {"performance": "ALL"})
+        self.driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
+        script = _BEFORE_PAGE + (_PRIVATE_FILE_PICKER if picker == "private" else _WITHOUT_PICKER)
+        self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": script})
+        self.driver.set_script_timeout(120)
+        # What the browser loaded for itself before the first page (its new
+        # tab page) is not the page's doing.
+        self.driver.get("about:blank")
+        self.driver.get_log("performance")
+        self.requests = []
+
+    def close(self):
+        self.driver.quit()
+        shutil.rmtree(self.profile, ignore_errors=True)
+        if self.downloads:
+            shutil.rmtree(self.downloads, ignore_errors=True)
+
+    # --- the page
+
+    def load(self, url):
+        """Loads the page afresh, with an empty download folder and no
+        origin-private files left from an earlier case."""
+        if self.downloads:
+            shutil.rmtree(self.downloads, ignore_errors=True)
+        self.downloads = tempfile.mkdtemp(prefix="zub-downloads-")
+        self.driver.execute_cdp_cmd(
+            "Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": self.downloads}
+        )
+        self.driver.get(url)
+        self.driver.execute_async_script(
+            """const done = arguments[arguments.length - 1];
+            (navigator.storage && navigator.storage.getDirectory
+                ? navigator.storage.getDirectory().then(root => root.removeEntry('picked')).catch(() => {})
+                : Promise.resolve()).then(() => done());"""
+        )
+
+    def element(self, element_id):
+        return self.driver.find_element(By.ID, element_id)
+
+    def choose_file(self, element_id, path):
+        self.element(element_id).send_keys(os.path.abspath(path))
+
+    def fill(self, element_id, text):
+        """Sets a field as typing would (line breaks as the textarea keeps them)."""
+        self.driver.execute_script(
+            "const e = document.getElementById(arguments[0]); e.value = arguments[1];"
+            "e.dispatchEvent(new Event('input', {bubbles: true}));",
+            element_id,
+            text,
+        )
+
+    def set_checked(self, element_id, checked):
+        if self.element(element_id).is_selected() != checked:
+            self.element(element_id).click()
+
+    def click(self, element_id):
+        self.element(element_id).click()
+
+    def text(self, element_id):
+        return self.element(element_id).get_property("textContent")
+
+    def state(self):
+        return self.element("status").get_attribute("data-state")
+
+    def wait_for_state(self, *states, deadline=180):
+        """Polls #status until its data-state is one of states; fails on
+        another settled state or when the deadline passes."""
+        settled = {"ready", "verified", "done", "wrong-phrase", "damaged", "not-sealed", "error"}
+        end = time.monotonic() + deadline
+        while time.monotonic() < end:
+            state = self.state()
+            if state in states:
+                return state
+            if state in settled - set(states):
+                raise AssertionError(f"page reached {state!r} ({self.text('status')!r}), expected {states}")
+            time.sleep(0.05)
+        raise AssertionError(f"page stayed {self.state()!r} ({self.text('status')!r}), expected {states}")
+
+    def violations(self):
+        return self.driver.execute_script("return window.__violations")
+
+    def picked_names(self):
+        return self.driver.execute_script("return window.__picked || []")
+
+    def private_file(self):
+        """The bytes of the origin-private file handed out as the picked one,
+        or None when none was made."""
+        encoded = self.driver.execute_async_script(
+            """const done = arguments[arguments.length - 1];
+            navigator.storage.getDirectory()
+                .then(root => root.getFileHandle('picked'))
+                .then(handle => handle.getFile())
+                .then(file => file.arrayBuffer())
+                .then(buffer => {
+                    let text = '';
+                    const bytes = new Uint8Array(buffer);
+                    for (let i = 0; i < bytes.length; i += 32768)
+                        text += String.fromCharCode(...bytes.subarray(i, i + 32768));
+                    done(btoa(text));
+                })
+                .catch(() => done(null));"""
+        )
+        return None if encoded is None else base64.b64decode(encoded)
+
+    def downloaded(self, name, deadline=60):
+        """Waits for the finished download called name; returns its bytes."""
+        path = os.path.join(self.downloads, name)
+        end = time.monotonic() + deadline
+        while time.monotonic() < end:
+            partial = [n for n in os.listdir(self.downloads) if n.endswith(".crdownload")]
+            if os.path.exists(path) and not partial:
+                with open(path, "rb") as f:
+                    return f.read()
+            time.sleep(0.05)
+        raise AssertionError(f"no download {name!r}; the folder holds {os.listdir(self.downloads)}")
+
+    def download_names(self):
+        return sorted(os.listdir(self.downloads))
+
+    def private_file_on_disk(self, size):
+        """Where Chromium keeps the origin-private file of this size in the
+        profile: for results too large to hand through the driver."""
+        found = []
+        for folder, _, names in os.walk(os.path.join(self.profile, "Default", "File System")):
+            found += [os.path.join(folder, n) for n in names if os.path.getsize(os.path.join(folder, n)) == size]
+        if len(found) != 1:
+            raise AssertionError(f"{len(found)} files of {size} bytes in the profile's file system")
+        return found[0]
+
+    # --- the browser's memory
+
+    def resident_bytes(self):
+        """The resident memory of the browser's processes together (all
+        descendants of chromedriver)."""
+        children = {}
+        for entry in os.listdir("/proc"):
+            if entry.isdigit():
+                try:
+                    with open(f"/proc/{entry}/stat") as f:
+                        parent = int(f.read().rsplit(")", 1)[1].split()[1])
+                except OSError:
+                    continue
+                children.setdefault(parent, []).append(int(entry))
+        total, todo = 0, list(children.get(self.driver.service.process.pid, []))
+        while todo:
+            pid = todo.pop()
+            todo += children.get(pid, [])
+            try:
+                with open(f"/proc/{pid}/status") as f:
+                    total += next(int(line.split()[1]) * 1024 for line in f if line.startswith("VmRSS:"))
+            except (OSError, StopIteration):
+                pass
+        return total
+
+    # --- what the page asked for
+
+    def requested_urls(self):
+        """Every URL the page's frames asked for since the last call, from the
+        DevTools network log."""
+        for entry in self.driver.get_log("performance"):
+            message = json.loads(entry["message"])["message"]
+            if message["method"] == "Network.requestWillBeSent":
+                self.requests.append(message["params"]["request"]["url"])
+        urls, self.requests = self.requests, []
+        return urls
+
+
+def write_large_file(path, size):
+    """size bytes that differ from one MiB to the next."""
+    block = bytearray(os.urandom(1 << 20))
+    with open(path, "wb") as f:
+        for i in range(0, size, len(block)):
+            block[:8] = i.to_bytes(8, "little")
+            f.write(block[: size - i])
+
+
+class PeakMemory:
+    """Samples the browser's resident memory until stopped: the peak above
+    the level when it started."""
+
+    def __init__(self, browser):
+        self.browser = browser
+        self.base = browser.resident_bytes()
+        self.peak = self.base
+        self.running = True
+        self.thread = threading.Thread(target=self.sample, daemon=True)
+        self.thread.start()
+
+    def sample(self):
+        while self.running:
+            self.peak = max(self.peak, self.browser.resident_bytes())
+            time.sleep(0.1)
+
+    def stop(self):
+        self.running = False
+        self.thread.join()
+        return self.peak - self.base

@@ -1,0 +1,406 @@
+"""The page (build/web/zub.html) in Debian's headless Chromium, against the
+native programs: it opens what native zubseal wrote, in both formats; it
+refuses a wrong phrase and a damaged piece without delivering anything; what
+it seals opens with native zubopen and carries the stub of the same build.
+Every case runs both ways of saving: through the file picker (the page served
+from 127.0.0.1, an origin-private file in place of the picker, which headless
+Chromium cannot show) and as a download (the page from disk, without
+showSaveFilePicker), one in Japanese and one in English. After every case the
+DevTools network log may hold only the page itself and blob: URLs, and no
+content may have been blocked.
+
+    ZUB_PAGE=build/web/zub.html ZUB_BIN=build/bin ZUB_STUB=build/win/zubopen.exe \\
+        /usr/bin/python3 tests/web/page/page_test.py
+"""
+
+import html.parser
+import json
+import os
+import pathlib
+import re
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from browser import Browser, PageServer  # noqa: E402
+
+PAGE = os.path.abspath(os.environ["ZUB_PAGE"])
+BIN = os.environ["ZUB_BIN"]
+STUB = os.environ["ZUB_STUB"]
+
+PHRASE = "correct horse battery"
+NAME = "報告書.txt"
+HINT = "いつもの合言葉"
+HINT_HEADING = "パスワード文のヒント：\r\n"
+FILETIME_AT_1970 = 116444736000000000
+MODIFIED = 1714525200  # 2024-05-01 01:00:00 UTC, as the input files' last write
+
+# The texts the page must show, in the stub's words.
+TEXTS = {
+    "ja-JP": {
+        "lang": "ja",
+        "open": "暗号解除",
+        "wrong-phrase": "パスワード文が違います。",
+        "damaged": "ファイルが壊れています。",
+        "not-sealed": "暗号ファイルではありません。",
+        "saved": "ファイル [{}] を保存しました。",
+    },
+    "en-US": {
+        "lang": "en",
+        "open": "Decrypt",
+        "wrong-phrase": "The password phrase is wrong.",
+        "damaged": "The file is damaged.",
+        "not-sealed": "This is not a sealed file.",
+        "saved": "The file [{}] has been saved.",
+    },
+}
+
+# Each way of saving, with the language it runs in.
+MODES = {
+    "picker": {"picker": "private", "language": "en-US"},
+    "download": {"picker": "none", "language": "ja-JP"},
+}
+
+work = None  # a temporary folder with the fixtures
+
+
+def run(args, **kwargs):
+    return subprocess.run(args, check=True, capture_output=True, **kwargs)
+
+
+def native_seal(content_path, out, classic=False, phrase=PHRASE):
+    phrase_file = os.path.join(work, "phrase.txt")
+    pathlib.Path(phrase_file).write_bytes(phrase.encode())
+    run([f"{BIN}/zubseal", "--password-file", phrase_file, *(["--classic"] if classic else []), "-y", "-o", out,
+         content_path, f"HINT={HINT}"])
+    return out
+
+
+def native_info(path):
+    return json.loads(run([f"{BIN}/zubopen", "--info", "--json", path]).stdout)
+
+
+def native_open(path, phrase):
+    phrase_file = os.path.join(work, "open-phrase.txt")
+    pathlib.Path(phrase_file).write_bytes(phrase.encode())
+    return run([f"{BIN}/zubopen", "--password-file", phrase_file, "-o", "-", path]).stdout
+
+
+def damaged_copy(path, out):
+    """path with 64 bytes zeroed in its second piece, which native zubopen
+    reports as damage too."""
+    data = bytearray(pathlib.Path(path).read_bytes())
+    if data[-32:-28] == b"ZUB2":
+        payload, _, _, name, hint = struct.unpack_from("<16x Q Q I I I", data, len(data) - 80)
+        start = len(data) - 96 - hint - name - payload
+        second = start + 65536 + 16
+    else:
+        payload, name, hint = struct.unpack_from("<8x I H H", data, len(data) - 32)
+        start = len(data) - 32 - name - hint - payload
+        second = start + 65544
+    data[second + 1000 : second + 1064] = bytes(64)
+    pathlib.Path(out).write_bytes(data)
+    assert subprocess.run([f"{BIN}/zubopen", "--password-file", os.path.join(work, "phrase.txt"), "--test", out],
+                          capture_output=True).returncode != 0
+    return out
+
+
+def setUpModule():
+    global work, content, sealed
+    work = tempfile.mkdtemp(prefix="zub-web-")
+    content = os.urandom(150000)  # three pieces in either format
+    source = os.path.join(work, NAME)
+    pathlib.Path(source).write_bytes(content)
+    os.utime(source, (MODIFIED, MODIFIED))
+    strong = native_seal(source, os.path.join(work, "strong.EXE"))
+    classic = native_seal(source, os.path.join(work, "classic.EXE"), classic=True)
+    # The same data without the program in front: a .zub.
+    stub = pathlib.Path(STUB).read_bytes()
+    data = pathlib.Path(strong).read_bytes()
+    assert data.startswith(stub)
+    zub = os.path.join(work, "strong.zub")
+    pathlib.Path(zub).write_bytes(data[len(stub) :])
+    # Large enough that a click lands while its pieces are being written.
+    large = os.path.join(work, "large.bin")
+    pathlib.Path(large).write_bytes(os.urandom(1 << 20) * 64)
+    large_sealed = native_seal(large, os.path.join(work, "large.EXE"))
+    os.unlink(large)
+    plain = os.path.join(work, "plain.txt")
+    pathlib.Path(plain).write_text("not sealed\n")
+    sealed = {
+        "strong": strong,
+        "classic": classic,
+        "zub": zub,
+        "large": large_sealed,
+        "strong-damaged": damaged_copy(strong, os.path.join(work, "strong-damaged.EXE")),
+        "classic-damaged": damaged_copy(classic, os.path.join(work, "classic-damaged.EXE")),
+        "plain": plain,
+    }
+
+
+class PageCase(unittest.TestCase):
+    """One browser per way of saving, shared by the cases of a test class."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.server = PageServer(PAGE)
+        cls.browsers = {}
+
+    @classmethod
+    def tearDownClass(cls):
+        for browser in cls.browsers.values():
+            browser.close()
+        cls.server.close()
+
+    def browser(self, mode):
+        if mode not in self.browsers:
+            self.browsers[mode] = Browser(language=MODES[mode]["language"], picker=MODES[mode]["picker"])
+        return self.browsers[mode]
+
+    def url(self, mode):
+        return self.server.url() if mode == "picker" else pathlib.Path(PAGE).as_uri()
+
+    def load(self, mode):
+        browser = self.browser(mode)
+        browser.load(self.url(mode))
+        return browser
+
+    def assertOnlyThePage(self, browser, mode):
+        """The page asked for nothing but itself and its own blob: URLs, and
+        its policy blocked nothing."""
+        foreign = [u for u in browser.requested_urls() if u != self.url(mode) and not u.startswith("blob:")]
+        self.assertEqual(foreign, [])
+        self.assertEqual(browser.violations(), [])
+
+    def delivered(self, browser, mode, name):
+        """What reached the user: the picked file's bytes, or the download's."""
+        if mode == "picker":
+            self.assertEqual(browser.picked_names(), [name])
+            return browser.private_file()
+        return browser.downloaded(name)
+
+    def assertNothingDelivered(self, browser, mode):
+        if mode == "picker":
+            self.assertIn(browser.private_file(), (None, b""))
+        else:
+            self.assertEqual(browser.download_names(), [])
+
+    def open_in_page(self, browser, mode, path, phrase):
+        """Chooses path, types phrase, presses Decrypt (and Save, when the page
+        offers it); returns the state the page settles in."""
+        browser.choose_file("file", path)
+        browser.wait_for_state("ready")
+        browser.fill("phrase", phrase)
+        browser.click("open")
+        state = browser.wait_for_state("verified", "done", "wrong-phrase", "damaged", "error")
+        if state == "verified":
+            self.assertEqual(mode, "picker", "only the picker's way waits for a Save click")
+            browser.click("save")
+            state = browser.wait_for_state("done", "damaged", "error")
+        return state
+
+
+class OpenTest(PageCase):
+    def test_opens_native_files_and_refuses_bad_ones(self):
+        # (file, phrase, state the page ends in)
+        cases = [
+            ("strong", PHRASE, "done"),
+            ("classic", PHRASE, "done"),
+            ("zub", PHRASE, "done"),
+            ("strong", "correct horse battery!", "wrong-phrase"),
+            ("classic", "correct horse battery!", "wrong-phrase"),
+            ("strong-damaged", PHRASE, "damaged"),
+            ("classic-damaged", PHRASE, "damaged"),
+        ]
+        for mode in MODES:
+            texts = TEXTS[MODES[mode]["language"]]
+            for which, phrase, expected in cases:
+                with self.subTest(mode=mode, file=which, phrase=phrase):
+                    browser = self.load(mode)
+                    self.assertEqual(browser.text("open"), texts["open"])
+                    self.assertEqual(browser.driver.find_element("tag name", "html").get_attribute("lang"),
+                                     texts["lang"])
+                    state = self.open_in_page(browser, mode, sealed[which], phrase)
+                    self.assertEqual(state, expected, browser.text("status"))
+                    # The stored texts, shown as they are (CR LF and all).
+                    self.assertEqual(browser.text("name"), NAME)
+                    self.assertEqual(browser.text("hint"), HINT_HEADING + HINT)
+                    if expected == "done":
+                        self.assertEqual(self.delivered(browser, mode, NAME), content)
+                        self.assertEqual(browser.text("status"), texts["saved"].format(NAME))
+                    else:
+                        self.assertEqual(browser.text("status"), texts[expected])
+                        self.assertNothingDelivered(browser, mode)
+                    self.assertOnlyThePage(browser, mode)
+
+    def test_a_file_that_is_not_sealed_is_named_so(self):
+        for mode in MODES:
+            with self.subTest(mode=mode):
+                browser = self.load(mode)
+                # The download's size limit is stated where downloads are the way.
+                self.assertEqual(browser.element("download-note").is_displayed(), mode == "download")
+                browser.choose_file("file", sealed["plain"])
+                browser.wait_for_state("not-sealed")
+                self.assertEqual(browser.text("status"), TEXTS[MODES[mode]["language"]]["not-sealed"])
+                self.assertFalse(browser.element("open").is_enabled())
+                self.assertOnlyThePage(browser, mode)
+
+    def test_cancel_before_saving_leaves_nothing_and_the_page_usable(self):
+        browser = self.load("picker")
+        browser.choose_file("file", sealed["strong"])
+        browser.wait_for_state("ready")
+        browser.fill("phrase", PHRASE)
+        browser.click("open")
+        browser.wait_for_state("verified")
+        browser.click("cancel")
+        browser.wait_for_state("ready")
+        self.assertIsNone(browser.private_file())
+        # The Worker takes the next job.
+        browser.click("open")
+        browser.wait_for_state("verified")
+        browser.click("save")
+        browser.wait_for_state("done")
+        self.assertEqual(browser.private_file(), content)
+        self.assertOnlyThePage(browser, "picker")
+
+
+    def test_cancel_while_writing_discards_what_was_written(self):
+        for mode in MODES:
+            with self.subTest(mode=mode):
+                browser = self.load(mode)
+                browser.choose_file("file", sealed["large"])
+                browser.wait_for_state("ready")
+                browser.fill("phrase", PHRASE)
+                browser.click("open")
+                if mode == "picker":
+                    browser.wait_for_state("verified")
+                    browser.click("save")
+                self.assertEqual(browser.state(), "working")
+                browser.click("cancel")
+                browser.wait_for_state("ready")
+                self.assertEqual(browser.text("status"), {"picker": "Cancelled. Nothing was saved.",
+                                                          "download": "中止しました。何も保存していません。"}[mode])
+                self.assertNothingDelivered(browser, mode)
+                self.assertOnlyThePage(browser, mode)
+
+
+class SealTest(PageCase):
+    def test_what_the_page_seals_opens_natively(self):
+        stub = pathlib.Path(STUB).read_bytes()
+        source = os.path.join(work, NAME)
+        # (phrase, hint, heading line, run after, ask first, without the
+        # program, the flags stored, the file written)
+        cases = [
+            (PHRASE, "いつもの\n二行目", True, True, True, False, 3, "報告書.EXE"),
+            ("合言葉は\nやまかわ", "", True, True, False, False, 1, "報告書.EXE"),
+            (PHRASE, "hint", False, False, True, True, 0, "報告書.zub"),
+        ]
+        for mode in MODES:
+            for phrase, hint, heading, run_after, ask, no_program, flags, written in cases:
+                with self.subTest(mode=mode, phrase=phrase, no_program=no_program):
+                    browser = self.load(mode)
+                    browser.choose_file("seal-file", source)
+                    browser.fill("seal-phrase", phrase)
+                    browser.fill("seal-phrase-again", phrase)
+                    browser.fill("seal-hint", hint)
+                    browser.set_checked("seal-prefix", heading)
+                    browser.set_checked("seal-exec", run_after)
+                    if run_after:
+                        browser.set_checked("seal-ask", ask)
+                    browser.set_checked("seal-no-program", no_program)
+                    browser.click("seal")
+                    browser.wait_for_state("done")
+                    result = self.delivered(browser, mode, written)
+                    path = os.path.join(work, f"sealed-{mode}-{written}")
+                    pathlib.Path(path).write_bytes(result)
+
+                    # The program in front is the stub of this build, or nothing.
+                    if no_program:
+                        self.assertNotEqual(result[:2], b"MZ")
+                    else:
+                        self.assertEqual(result[: len(stub)], stub)
+                    info = native_info(path)
+                    stored_hint = (HINT_HEADING if heading and hint else "") + hint.replace("\n", "\r\n")
+                    filetime = MODIFIED * 10**7 + FILETIME_AT_1970
+                    self.assertEqual(
+                        (info["format"], info["name"], info["hint"] or "", info["flags"], info["kdf_iterations"],
+                         info["creation_time_filetime"], info["last_write_time_filetime"]),
+                        ("strong", NAME, stored_hint, flags, 600000, filetime, filetime),
+                    )
+                    # Inner line breaks of the phrase are CR LF, as Windows types them.
+                    self.assertEqual(native_open(path, phrase.replace("\n", "\r\n")), content)
+                    self.assertOnlyThePage(browser, mode)
+
+    def test_refuses_what_the_native_sealer_refuses(self):
+        source = os.path.join(work, NAME)
+        # (phrase, again, hint, message in English)
+        cases = [
+            ("short", "short", "", "The password phrase is too short."),
+            ("\U0001F600 emoji phrase", "\U0001F600 emoji phrase", "",
+             "The password phrase contains a character without a Shift-JIS form, so no sealed file can use it."),
+            (PHRASE, PHRASE + "x", "", "The two password phrases differ."),
+            (PHRASE, PHRASE, "smile \U0001F600",
+             "The hint contains a character without a Shift-JIS form, so a sealed file cannot keep it."),
+            # The sealer's dialog takes 4096 bytes of hint; a Japanese character is two.
+            (PHRASE, PHRASE, "あ" * 2049, "The hint is too long."),
+        ]
+        browser = self.load("picker")
+        for phrase, again, hint, message in cases:
+            with self.subTest(message=message):
+                browser.load(self.url("picker"))
+                browser.choose_file("seal-file", source)
+                browser.fill("seal-phrase", phrase)
+                browser.fill("seal-phrase-again", again)
+                browser.fill("seal-hint", hint)
+                browser.click("seal")
+                browser.wait_for_state("error")
+                self.assertEqual(browser.text("status"), message)
+                self.assertEqual(browser.picked_names(), [])
+
+
+class PlainHttpTest(unittest.TestCase):
+    def test_says_it_needs_web_crypto(self):
+        server = PageServer(PAGE)
+        # Any name but localhost and 127.0.0.1 is an insecure origin over HTTP.
+        browser = Browser(extra_flags=["--host-resolver-rules=MAP zub.test 127.0.0.1"])
+        try:
+            browser.load(server.url("zub.test"))
+            browser.wait_for_state("error")
+            self.assertTrue(browser.element("no-crypto").is_displayed())
+            self.assertIn("Web Crypto", browser.text("status"))
+            self.assertFalse(browser.element("file").is_enabled())
+        finally:
+            browser.close()
+            server.close()
+
+
+class _Tags(html.parser.HTMLParser):
+    def __init__(self):
+        super().__init__()
+        self.tags = []
+
+    def handle_starttag(self, tag, attrs):
+        self.tags.append((tag, dict(attrs)))
+
+
+class SelfContainedTest(unittest.TestCase):
+    def test_one_file_with_a_hash_only_policy(self):
+        text = pathlib.Path(PAGE).read_text(encoding="utf-8")
+        parser = _Tags()
+        parser.feed(text)
+        policies = [a["content"] for t, a in parser.tags if t == "meta" and a.get("http-equiv") == "Content-Security-Policy"]
+        digest = r"'sha256-[A-Za-z0-9+/]{43}='"
+        self.assertEqual(len(policies), 1)
+        self.assertRegex(policies[0],
+                         rf"^default-src 'none'; script-src {digest}; style-src {digest}; worker-src blob:$")
+        # Nothing that could load from elsewhere: no source attributes at all.
+        self.assertEqual([(t, a) for t, a in parser.tags if set(a) & {"src", "href", "srcset", "action"}], [])
+        self.assertEqual(sorted(t for t, _ in parser.tags if t in ("script", "style", "link", "img", "iframe")),
+                         ["script", "style"])
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)

@@ -1,0 +1,307 @@
+// The page: opening a sealed file and sealing one, in the browser alone. The
+// work itself runs in a Worker (worker.js); this part reads the form, shows
+// the stored name and hint, asks where to save and reports the outcome in
+// #status, whose data-state scripts and tests rely on.
+import {decodeCp932, encodeCp932} from '../src/cp932.js';
+import {checkSealPhrase, openPhraseBytes} from '../src/phrase.js';
+import {HINT_PREFIX, MAX_HINT_BYTES, inspectSealed} from '../src/sealed.js';
+import {safeStoredName, sealedFileName} from './names.js';
+import {languageCode, textsFor} from './texts.js';
+
+const texts = textsFor(navigator.language);
+const byId = id => document.getElementById(id);
+const canPick = typeof window.showSaveFilePicker === 'function';
+// Windows counts 100-nanosecond steps from 1601; JavaScript milliseconds from 1970.
+const fileTimeAt1970 = 116444736000000000n;
+
+let worker = null;
+let inspected = null;  // {file, info} of the file to open, once it was read as sealed
+let job = null;        // {kind:'open'|'seal', resultName}
+let download = null;   // the object URL of the last download
+
+function setStatus(state, text) {
+    const status = byId('status');
+    status.dataset.state = state;
+    status.textContent = text;
+}
+
+function showTexts() {
+    document.documentElement.lang = languageCode(navigator.language);
+    document.title = texts.title;
+    for (const element of document.querySelectorAll('[data-text]'))
+        element.textContent = texts[element.dataset.text];
+}
+
+// The textareas give line breaks as LF; the Windows boxes the phrases and
+// hints were typed into give CR LF, and those are the bytes that count.
+function windowsLines(text) {
+    return text.replace(/\r?\n/g, '\r\n');
+}
+
+function setBusy(busy) {
+    byId('open').disabled = busy || !inspected;
+    byId('seal').disabled = busy;
+    byId('file').disabled = busy;
+    byId('seal-file').disabled = busy;
+    byId('cancel').hidden = !busy;
+    byId('progress').hidden = !busy;
+    if (busy)
+        byId('progress').removeAttribute('value');
+    byId('save').hidden = true;
+}
+
+function startWorker() {
+    const source = new Blob([ZUB_WORKER_SOURCE], {type: 'text/javascript'});
+    const url = URL.createObjectURL(source);
+    worker = new Worker(url);
+    worker.onmessage = event => onWorkerMessage(event.data);
+    worker.onerror = event => {
+        event.preventDefault();
+        finish('error', String(event.message || texts.readFailed));
+    };
+}
+
+function finish(state, text) {
+    job = null;
+    setBusy(false);
+    setStatus(state, text);
+}
+
+function offerDownload(blob, name) {
+    if (download)
+        URL.revokeObjectURL(download);
+    download = URL.createObjectURL(blob);
+    const link = byId('download');
+    link.href = download;
+    link.download = name;
+    link.textContent = name;
+    link.hidden = false;
+    link.click();
+}
+
+const failureStates = {
+    'wrong-phrase': ['wrong-phrase', () => texts.wrongPhrase],
+    'damaged': ['damaged', () => texts.damaged],
+    'not-sealed': ['not-sealed', () => texts.notSealed],
+};
+
+function onWorkerMessage(message) {
+    if (!job)
+        return;
+    switch (message.type) {
+        case 'progress':
+            byId('progress').max = message.total || 1;
+            byId('progress').value = message.done;
+            break;
+        case 'verified':
+            byId('save').hidden = false;
+            byId('save').disabled = false;
+            setStatus('verified', texts.verified);
+            break;
+        case 'result':
+            offerDownload(message.blob, message.name);
+            break;
+        case 'done':
+            finish('done', job.kind === 'open' ? texts.saved(job.resultName) : texts.sealed(job.resultName));
+            break;
+        case 'failed': {
+            if (message.kind === 'cancelled') {
+                finish(inspected ? 'ready' : 'error', texts.cancelled);
+            } else if (failureStates[message.kind]) {
+                const [state, text] = failureStates[message.kind];
+                finish(state, text());
+            } else {
+                const text = job.kind === 'open' ? texts.writeFailed(message.message) : texts.sealFailed;
+                finish('error', `${text}${job.kind === 'seal' ? '\n' + message.message : ''}`);
+            }
+            break;
+        }
+    }
+}
+
+function resultNameOf(info) {
+    return decodeCp932(safeStoredName(info.name)) || 'zub-file';
+}
+
+async function onFileChosen() {
+    inspected = null;
+    byId('name').textContent = '';
+    byId('hint').textContent = '';
+    byId('open').disabled = true;
+    byId('download').hidden = true;
+    const file = byId('file').files[0];
+    if (!file)
+        return;
+    try {
+        const info = await inspectSealed(file);
+        byId('name').textContent = decodeCp932(info.name);
+        byId('hint').textContent = decodeCp932(info.hint);
+        inspected = {file, info};
+        byId('open').disabled = false;
+        setStatus('ready', texts.ready);
+    } catch (error) {
+        const failure = failureStates[error && error.kind];
+        if (failure)
+            setStatus(failure[0], failure[1]());
+        else
+            setStatus('error', texts.readFailed);
+    }
+}
+
+function onOpen() {
+    if (!inspected || job)
+        return;
+    let phrase;
+    try {
+        phrase = openPhraseBytes(windowsLines(byId('phrase').value));
+    } catch (error) {
+        // A phrase the sealers could never have taken cannot be the right one.
+        setStatus('wrong-phrase', hasNoForm(error) ? texts.phraseNoCp932 : texts.wrongPhrase);
+        return;
+    }
+    job = {kind: 'open', resultName: resultNameOf(inspected.info)};
+    byId('download').hidden = true;
+    setBusy(true);
+    setStatus('working', texts.decrypting);
+    worker.postMessage({op: 'open', file: inspected.file, phrase, pick: canPick, resultName: job.resultName});
+}
+
+// The picker needs a click of its own: the one that started the key
+// derivation has long expired when the phrase is found to be right.
+async function onSave() {
+    if (!job || job.kind !== 'open')
+        return;
+    let handle;
+    try {
+        handle = await window.showSaveFilePicker({suggestedName: job.resultName});
+    } catch (error) {
+        if (error && error.name === 'AbortError')
+            return;  // no file chosen: the user may press Save again or cancel
+        finish('error', texts.writeFailed(String(error.message || error)));
+        worker.postMessage({op: 'cancel'});
+        return;
+    }
+    byId('save').hidden = true;
+    setStatus('working', texts.decrypting);
+    worker.postMessage({op: 'destination', handle});
+}
+
+function onCancel() {
+    if (job)
+        worker.postMessage({op: 'cancel'});
+}
+
+const phraseReasons = {
+    short: () => texts.phraseShort,
+    long: () => texts.phraseLong,
+    'no-cp932': () => texts.phraseNoCp932,
+    nul: () => texts.phraseNul,
+};
+
+// The converter names the character it has no form for.
+function hasNoForm(error) {
+    return Boolean(error) && typeof error === 'object' && 'character' in error;
+}
+
+function encodedOrNull(text) {
+    try {
+        return encodeCp932(text);
+    } catch (error) {
+        if (hasNoForm(error))
+            return null;
+        throw error;
+    }
+}
+
+// The form as the sealer's options, or a message saying what to change.
+function sealOptions() {
+    const file = byId('seal-file').files[0];
+    if (!file)
+        return {problem: texts.noSealFile};
+    const phraseText = windowsLines(byId('seal-phrase').value);
+    const phrase = checkSealPhrase(phraseText);
+    if (!phrase.ok)
+        return {problem: (phraseReasons[phrase.reason] || phraseReasons.short)()};
+    if (phraseText !== windowsLines(byId('seal-phrase-again').value))
+        return {problem: texts.phraseMismatch};
+    const name = encodedOrNull(file.name);
+    if (!name)
+        return {problem: texts.nameNoCp932(file.name)};
+    // An empty hint box means no hint at all, heading line or not, as in
+    // the sealer's dialog; the heading line does not count to the limit.
+    const hintText = windowsLines(byId('seal-hint').value);
+    let hint = new Uint8Array(0);
+    if (hintText) {
+        const typed = encodedOrNull(hintText);
+        if (!typed)
+            return {problem: texts.hintNoCp932};
+        if (typed.length > MAX_HINT_BYTES)
+            return {problem: texts.hintLong};
+        const heading = byId('seal-prefix').checked ? HINT_PREFIX : new Uint8Array(0);
+        hint = new Uint8Array(heading.length + typed.length);
+        hint.set(heading);
+        hint.set(typed, heading.length);
+    }
+    const exec = byId('seal-exec').checked;
+    const flags = exec ? (byId('seal-ask').checked ? 3 : 1) : 0;
+    const time = BigInt(file.lastModified) * 10000n + fileTimeAt1970;
+    return {
+        file,
+        options: {name, hint, phrase: phrase.bytes, flags, creationTime: time, lastWriteTime: time},
+    };
+}
+
+async function onSeal() {
+    if (job)
+        return;
+    const {problem, file, options} = sealOptions();
+    if (problem) {
+        setStatus('error', problem);
+        return;
+    }
+    const withProgram = !byId('seal-no-program').checked;
+    const resultName = sealedFileName(file.name, withProgram);
+    let handle = null;
+    if (canPick) {
+        try {
+            handle = await window.showSaveFilePicker({suggestedName: resultName});
+        } catch (error) {
+            if (error && error.name === 'AbortError')
+                return;
+            setStatus('error', texts.writeFailed(String(error.message || error)));
+            return;
+        }
+    }
+    job = {kind: 'seal', resultName};
+    byId('download').hidden = true;
+    setBusy(true);
+    setStatus('working', texts.encrypting);
+    worker.postMessage({op: 'seal', file, options, withProgram, handle, resultName});
+}
+
+function main() {
+    showTexts();
+    byId('download-note').hidden = canPick;
+    byId('seal-ask').disabled = !byId('seal-exec').checked;
+    byId('seal-exec').addEventListener('change', () => {
+        byId('seal-ask').disabled = !byId('seal-exec').checked;
+    });
+    // Web Crypto exists only in secure contexts: a file opened from disk, or
+    // HTTPS. Over plain HTTP the page can do nothing, and says why.
+    if (!window.isSecureContext || !window.crypto || !window.crypto.subtle) {
+        byId('no-crypto').hidden = false;
+        for (const id of ['file', 'open', 'seal-file', 'seal'])
+            byId(id).disabled = true;
+        setStatus('error', texts.noCrypto);
+        return;
+    }
+    startWorker();
+    byId('file').addEventListener('change', onFileChosen);
+    byId('open').addEventListener('click', onOpen);
+    byId('save').addEventListener('click', onSave);
+    byId('cancel').addEventListener('click', onCancel);
+    byId('seal').addEventListener('click', onSeal);
+    setStatus('', '');
+}
+
+main();

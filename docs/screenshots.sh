@@ -221,7 +221,7 @@ ask "settext 1001 $(in_docs 報告書.txt)"
 ask "settext 1004 いつもの合言葉（全部ひらがな、ハイフン区切り）"
 snap encrypt-dialog-english
 ask "press 2"
-wait "$program"
+wait "$program" || (($? == 1))  # cancelled: zubseal.exe sealed nothing
 
 printf 'quit\n' >&"${DRIVER[1]}"
 rm -rf "$docs" "$work/previous.png"

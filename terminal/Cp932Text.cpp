@@ -1,98 +1,96 @@
 #include "Cp932Text.h"
 
-#include <errno.h>
-#include <iconv.h>
+#include <stdint.h>
 
+#include <algorithm>
+#include <iterator>
+
+#include "Utf8Sequence.h"
 #include "support/Cp932.h"
 
 namespace zub {
 
 namespace {
 
-// Bytes one unconvertible CP932 character covers: a lead byte takes the next
+struct Cp932Form {
+    uint16_t character;
+    uint16_t bytes;  // a pair as lead << 8 | trail
+};
+
+// The web page's table, which is Windows' own without best fit plus the
+// forms Mac and Linux input methods type: kSingleByteCharacters,
+// kLeadBytes, kTrailFirst, kTrailLast, kPairCharacters and kForms.
+#include "terminal/Cp932TableData.inc"
+
+const uint16_t kNoCharacter = 0xFFFD;
+
+// The bytes of `code`, -1 when it has none (every character outside the BMP).
+int32_t FormOf(uint32_t code) {
+    const Cp932Form* end = std::end(kForms);
+    const Cp932Form* at = std::lower_bound(std::begin(kForms), end, code,
+                                           [](const Cp932Form& f, uint32_t c) { return f.character < c; });
+    return at != end && at->character == code ? at->bytes : -1;
+}
+
+uint16_t PairCharacter(unsigned char lead, unsigned char trail) {
+    const unsigned char* end = std::end(kLeadBytes);
+    const unsigned char* row = std::lower_bound(std::begin(kLeadBytes), end, lead);
+    if (row == end || *row != lead || trail < kTrailFirst || trail > kTrailLast)
+        return kNoCharacter;
+    return kPairCharacters[row - kLeadBytes][trail - kTrailFirst];
+}
+
+// The character at `at` and the bytes it covers: a lead byte takes the next
 // byte along, as the opener's name checks walk a name, so a byte they took
 // for a trail byte (a '/' after an unassigned lead byte) never comes out as
-// a character of its own.
-size_t Cp932CharacterLength(const char* at, size_t left) {
-    return left >= 2 && IsCp932LeadByte((unsigned char)*at) ? 2 : 1;
-}
-
-// One conversion through iconv. `replacement` is emitted for each character
-// that cannot be converted; without one the conversion fails there.
-bool Convert(const char* to, const char* from, const std::string& in, std::string& out,
-             const char* replacement) {
-    iconv_t cd = iconv_open(to, from);
-    if (cd == (iconv_t)-1)
-        return false;
-    out.clear();
-    // The text may be a phrase: the result never grows (which would leave a
-    // copy behind in the heap), and the buffer is wiped after.
-    out.reserve(3 * in.size() + 4);
-    char* src = const_cast<char*>(in.data());
-    size_t srcLeft = in.size();
-    char buffer[256];
-    bool ok = true;
-    while (ok) {
-        char* dst = buffer;
-        size_t dstLeft = sizeof buffer;
-        size_t r = srcLeft ? iconv(cd, &src, &srcLeft, &dst, &dstLeft) : iconv(cd, 0, 0, &dst, &dstLeft);
-        out.append(buffer, dst - buffer);
-        if (r != (size_t)-1) {
-            if (srcLeft == 0)
-                break;
-            continue;
-        }
-        if (errno == E2BIG)
-            continue;
-        if ((errno == EILSEQ || errno == EINVAL) && replacement && srcLeft) {
-            out += replacement;
-            size_t skipped = Cp932CharacterLength(src, srcLeft);
-            src += skipped;
-            srcLeft -= skipped;
-            continue;
-        }
-        ok = false;
+// a character of its own. A lead byte at the very end is no character.
+uint16_t CharacterAt(const unsigned char* at, size_t left, size_t& length) {
+    if (!IsCp932LeadByte(at[0])) {
+        length = 1;
+        return kSingleByteCharacters[at[0]];
     }
-    iconv_close(cd);
-    volatile char* wipe = buffer;
-    for (size_t i = 0; i < sizeof buffer; ++i)
-        wipe[i] = 0;
-    return ok;
-}
-
-// Single-byte characters below 0x80, walking the text as CP932 (a trail
-// byte of a double-byte character may lie in that range too).
-size_t AsciiCharacters(const std::string& cp932) {
-    size_t count = 0;
-    for (size_t i = 0; i < cp932.size(); ++i) {
-        unsigned char b = (unsigned char)cp932[i];
-        if (IsCp932LeadByte(b))
-            ++i;
-        else if (b < 0x80)
-            ++count;
-    }
-    return count;
+    length = left >= 2 ? 2 : 1;
+    return length == 2 ? PairCharacter(at[0], at[1]) : kNoCharacter;
 }
 
 }  // namespace
 
 bool Utf8ToCp932(const std::string& utf8, std::string& out) {
-    if (!Convert("CP932", "UTF-8", utf8, out, 0))
-        return false;
-    // iconv maps a few characters onto ASCII (the yen sign onto 0x5C, the
-    // backslash, and the overline onto 0x7E): stored so they would be read
-    // as path separators or other signs, so such text is refused. Other
-    // many-to-one mappings (the wave dash and the full-width tilde share
-    // 0x8160) are the usual CP932 readings and stay.
-    size_t ascii = 0;
-    for (char c : utf8)
-        ascii += (unsigned char)c < 0x80;
-    return AsciiCharacters(out) == ascii;
+    out.clear();
+    // The text may be a phrase: reserved once, the result never moves (which
+    // would leave a copy behind in the heap). No character takes more bytes
+    // in CP932 than in UTF-8.
+    out.reserve(utf8.size());
+    const unsigned char* at = (const unsigned char*)utf8.data();
+    size_t left = utf8.size();
+    while (left > 0) {
+        uint32_t code = 0;
+        size_t length = Utf8SequenceLength(at, left, code);
+        int32_t bytes = length ? FormOf(code) : -1;
+        if (bytes < 0)
+            return false;
+        if (bytes > 0xFF)
+            out += (char)(bytes >> 8);
+        out += (char)(bytes & 0xFF);
+        at += length;
+        left -= length;
+    }
+    return true;
 }
 
 std::string Cp932ToUtf8(const std::string& cp932) {
     std::string out;
-    Convert("UTF-8", "CP932", cp932, out, "\xEF\xBF\xBD");
+    // One byte may become three (half-width katakana, U+FFFD); reserved once
+    // for the same reason as above.
+    out.reserve(3 * cp932.size());
+    const unsigned char* at = (const unsigned char*)cp932.data();
+    size_t left = cp932.size();
+    while (left > 0) {
+        size_t length = 0;
+        AppendUtf8(CharacterAt(at, left, length), out);
+        at += length;
+        left -= length;
+    }
     return out;
 }
 

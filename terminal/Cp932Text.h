@@ -1,6 +1,12 @@
 // The programs keep every text in Windows code page 932 (CP932), as the
 // Windows programs do, so phrases, names and hints stay byte-compatible.
-// The Linux terminal speaks UTF-8: these convert at that boundary only.
+// The Linux terminal speaks UTF-8: these convert at that boundary only, with
+// the table the web page carries (web/src/cp932-table.js), so a text is
+// stored alike whichever tool sealed it: Windows' own conversion without best
+// fit (nothing is stored as a look-alike, the yen sign never as the
+// backslash), and the forms Mac and Linux input methods type for a few
+// characters (the wave dash U+301C, the minus sign U+2212...) take the bytes
+// of the forms Windows types for them.
 #pragma once
 
 #include <string>

@@ -27,18 +27,31 @@ TEST(Cp932Text, ConvertsBothWays) {
     }
 }
 
-// Linux input methods type the wave dash U+301C where Windows types U+FF5E;
-// CP932 has one code for both, which is what a Windows user types too.
-TEST(Cp932Text, WaveDashTakesTheCp932Code) {
-    std::string cp932;
-    ASSERT_TRUE(
-        Utf8ToCp932("1\xE3\x80\x9C"
-                    "3",
-                    cp932));
-    EXPECT_EQ(
-        "1\x81\x60"
-        "3",
-        cp932);
+// Mac and Linux input methods type these where Windows types another form
+// of the same character; CP932 has one code for both, which is what a
+// Windows user types too. The bytes are those of Windows' forms, as Windows
+// converts them (the Wine dump of tests/win32/cp932).
+TEST(Cp932Text, InputMethodFormsTakeTheWindowsBytes) {
+    struct {
+        const char* typed;
+        const char* cp932;
+    } rows[] = {
+        {"1\xE3\x80\x9C"
+         "3",
+         "1\x81\x60"
+         "3"},                         // U+301C wave dash as U+FF5E fullwidth tilde
+        {"\xE2\x80\x96", "\x81\x61"},  // U+2016 double vertical line as U+2225 parallel to
+        {"\xE2\x88\x92", "\x81\x7C"},  // U+2212 minus sign as U+FF0D fullwidth hyphen-minus
+        {"\xC2\xA2", "\x81\x91"},      // U+00A2 cent sign as U+FFE0
+        {"\xC2\xA3", "\x81\x92"},      // U+00A3 pound sign as U+FFE1
+        {"\xC2\xAC", "\x81\xCA"},      // U+00AC not sign as U+FFE2
+        {"\xE2\x80\x94", "\x81\x5C"},  // U+2014 em dash as U+2015 horizontal bar
+    };
+    for (auto& r : rows) {
+        std::string cp932;
+        ASSERT_TRUE(Utf8ToCp932(r.typed, cp932)) << r.typed;
+        EXPECT_EQ(r.cp932, cp932) << r.typed;
+    }
 }
 
 TEST(Cp932Text, RefusesWhatHasNoCp932Form) {
@@ -47,7 +60,12 @@ TEST(Cp932Text, RefusesWhatHasNoCp932Form) {
                           "\xFF\xFE" /* not UTF-8 */,
                           "abc\xE3\x81" /* cut sequence */,
                           "\xC2\xA5" /* yen sign: would be stored as a backslash */,
-                          "\xE2\x80\xBE" /* overline */};
+                          "\xE2\x80\xBE" /* overline */,
+                          "\xC2\x80" /* a C1 control Windows keeps as the byte 0x80 */,
+                          "\xEF\xA3\xB0" /* U+F8F0, private use Windows keeps as the byte 0xA0 */,
+                          "\xEF\xA3\xB3" /* U+F8F3, as 0xFF */,
+                          "\xED\xA0\x80" /* a surrogate: not UTF-8 */,
+                          "\xC0\xAF" /* '/' in an overlong form: not UTF-8 */};
     for (const char* r : rows) {
         std::string out;
         EXPECT_FALSE(Utf8ToCp932(r, out)) << r;

@@ -1,6 +1,5 @@
 #include "SealedFixture.h"
 
-#include <iconv.h>
 #include <openssl/evp.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -13,6 +12,7 @@
 #include "cipher/CipherEngine.h"
 #include "cipher/Trailer.h"
 #include "cipher/strong/StrongWriter.h"
+#include "terminal/Cp932Text.h"
 
 namespace zubtest {
 
@@ -96,27 +96,15 @@ Bytes Seal(const Bytes& stub, const Bytes& content, const SealRecipe& recipe) {
     return out;
 }
 
-static std::string Convert(const std::string& text, const char* to, const char* from) {
-    iconv_t cd = iconv_open(to, from);
-    if (cd == (iconv_t)-1)
-        Fail(std::string("no conversion from ") + from + " to " + to);
-    std::string out(text.size() * 4 + 4, '\0');
-    char* in = const_cast<char*>(text.data());
-    size_t inLeft = text.size();
-    char* at = &out[0];
-    size_t outLeft = out.size();
-    if (iconv(cd, &in, &inLeft, &at, &outLeft) == (size_t)-1)
-        Fail("text cannot be converted: " + text);
-    iconv_close(cd);
-    out.resize(out.size() - outLeft);
-    return out;
-}
-
+// The native tools' own conversion: a fixture stores a text as they would.
 std::string Cp932(const std::string& utf8) {
-    return Convert(utf8, "CP932", "UTF-8");
+    std::string cp932;
+    if (!zub::Utf8ToCp932(utf8, cp932))
+        Fail("text has no CP932 form: " + utf8);
+    return cp932;
 }
 std::string Utf8(const std::string& cp932) {
-    return Convert(cp932, "UTF-8", "CP932");
+    return zub::Cp932ToUtf8(cp932);
 }
 
 Bytes ReadFileBytes(const std::string& path) {

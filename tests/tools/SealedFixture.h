@@ -41,8 +41,9 @@ struct SealRecipe {
 // the strong format stub, payload, name, hint, check, trailer.
 Bytes Seal(const Bytes& stub, const Bytes& content, const SealRecipe& recipe);
 
-// UTF-8 to CP932 (the tests' texts are written in UTF-8); aborts the test
-// program on a text CP932 cannot hold.
+// UTF-8 to CP932 and back (the tests' texts are written in UTF-8), as the
+// native tools convert; Cp932 aborts the test program on a text CP932
+// cannot hold.
 std::string Cp932(const std::string& utf8);
 std::string Utf8(const std::string& cp932);
 

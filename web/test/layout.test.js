@@ -51,10 +51,33 @@ test('a strong file of 5 GiB: lengths past 32 bits inspected without reading the
   assert.equal(sink.parts.length, 0);
 });
 
+// How many calls of Web Crypto's `method` run at once while `work` runs, at
+// most.
+async function mostAtOnce(method, work) {
+  const subtle = globalThis.crypto.subtle;
+  const original = subtle[method];
+  let running = 0, most = 0;
+  subtle[method] = async function (...args) {
+    most = Math.max(most, ++running);
+    try {
+      return await original.apply(this, args);
+    } finally {
+      --running;
+    }
+  };
+  try {
+    await work();
+  } finally {
+    delete subtle[method];
+  }
+  return most;
+}
+
 // Reads come in blocks of several pieces, since every read crosses into the
-// browser's process, but never more than READ_BLOCK_SIZE at once, so memory
-// stays flat; a file of two blocks and more also shows the pieces cut from
-// them across the blocks' edges.
+// browser's process, but never more than READ_BLOCK_SIZE at once, and only a
+// few of a block's pieces are in Web Crypto at a time, so memory stays flat;
+// a file of two blocks and more also shows the pieces cut from them across
+// the blocks' edges.
 test('sealing and opening read the input in bounded blocks', async () => {
   const log = [];
   const size = 2 * READ_BLOCK_SIZE + 20 * 65536 + 5;
@@ -62,14 +85,16 @@ test('sealing and opening read the input in bounded blocks', async () => {
   const input = new StandInBlob(size, new Uint8Array(0), fill, log);
   const sealed = new MemorySink();
   const phrase = new TextEncoder().encode('piece at a time');
-  await sealStrong(input, { name: Uint8Array.of(0x61), phrase, iterations: 100000, creationTime: 0n, lastWriteTime: 0n }, sealed);
+  const sealing = await mostAtOnce('encrypt', () => sealStrong(input, { name: Uint8Array.of(0x61), phrase, iterations: 100000, creationTime: 0n, lastWriteTime: 0n }, sealed));
   assert.ok(Math.max(...log) <= READ_BLOCK_SIZE, `slices of ${Math.max(...log)} bytes`);
+  assert.ok(sealing <= 16, `${sealing} pieces sealed at once`);
   assert.ok(Math.max(...sealed.parts.map((p) => p.length)) <= 65552);
   log.length = 0;
   const file = sealed.bytes;
   const opened = new MemorySink();
-  await openSealed(new StandInBlob(file.length, file, () => 0, log), phrase, opened);
+  const opening = await mostAtOnce('decrypt', () => openSealed(new StandInBlob(file.length, file, () => 0, log), phrase, opened));
   assert.ok(Math.max(...log) <= READ_BLOCK_SIZE, `slices of ${Math.max(...log)} bytes`);
+  assert.ok(opening <= 16, `${opening} pieces opened at once`);
   const content = opened.bytes;
   assert.equal(content.length, size);
   assert.equal(firstDifference(content, Uint8Array.from({ length: size }, (_, i) => fill(i))), -1);

@@ -67,7 +67,7 @@ class Page:
         def run():
             b.click("open")
             b.wait_for_state("verified", deadline=600)
-            b.click("save")
+            b.click_save()
             b.wait_for_state("done", deadline=3600)
 
         memory = PeakMemory(b)

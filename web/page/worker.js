@@ -18,53 +18,74 @@ function post(message) {
     self.postMessage(message);
 }
 
-// Collects pieces until a batch is full; the pieces are copied, as a reader
-// may reuse its buffers.
+// Collects pieces into one buffer until it is full, copying each piece once
+// (a reader may reuse its buffers). A batch handed on keeps its buffer; the
+// next one gets a fresh one.
 class Batch {
     constructor() {
-        this.pieces = [];
+        this.buffer = null;
         this.size = 0;
     }
+    // Copies in what fits; -> the rest of `bytes`, which goes into the next
+    // batch once this one is handed on.
     add(bytes) {
-        this.pieces.push(bytes.slice());
-        this.size += bytes.length;
-        return this.size >= batchSize;
+        this.buffer ??= new Uint8Array(batchSize);
+        const n = Math.min(bytes.length, batchSize - this.size);
+        this.buffer.set(bytes.subarray(0, n), this.size);
+        this.size += n;
+        return bytes.subarray(n);
+    }
+    get full() {
+        return this.size === batchSize;
     }
     take() {
-        const joined = new Uint8Array(this.size);
-        let at = 0;
-        for (const piece of this.pieces) {
-            joined.set(piece, at);
-            at += piece.length;
-        }
-        this.pieces = [];
+        const joined = this.buffer ? this.buffer.subarray(0, this.size) : new Uint8Array(0);
+        this.buffer = null;
         this.size = 0;
         return joined;
+    }
+    // Passes every full batch to `handOn` as `bytes` are added.
+    async write(bytes, handOn) {
+        for (let rest = bytes; rest.length;) {
+            rest = this.add(rest);
+            if (this.full)
+                await handOn(this.take());
+        }
     }
 }
 
 // The output file's writable stream, opened on the first write: nothing is
 // created or truncated before there is something right to write, and abort()
-// leaves the file as it was.
+// leaves the file as it was. A batch is written while the next one is made
+// (the browser writes it in its own process): at most one write is waiting,
+// which holds memory to two batches.
 class FileSink {
     constructor(handle) {
         this.handle = handle;
         this.writable = null;
         this.batch = new Batch();
+        this.writing = Promise.resolve();
     }
     async opened() {
         if (!this.writable)
             this.writable = await this.handle.createWritable();
         return this.writable;
     }
+    async handOn(batch) {
+        const writable = await this.opened();
+        await this.writing;
+        this.writing = writable.write(batch);
+        // A failed write is reported by the next write or by close().
+        this.writing.catch(() => {});
+    }
     async write(bytes) {
-        if (this.batch.add(bytes))
-            await (await this.opened()).write(this.batch.take());
+        await this.batch.write(bytes, batch => this.handOn(batch));
     }
     async close() {
-        const writable = await this.opened();
         if (this.batch.size)
-            await writable.write(this.batch.take());
+            await this.handOn(this.batch.take());
+        const writable = await this.opened();
+        await this.writing;
         await writable.close();
     }
     async abort() {
@@ -83,8 +104,7 @@ class BlobSink {
         this.onClosed = onClosed;
     }
     async write(bytes) {
-        if (this.batch.add(bytes))
-            this.parts.push(new Blob([this.batch.take()]));
+        await this.batch.write(bytes, batch => this.parts.push(new Blob([batch])));
     }
     async close() {
         if (this.batch.size)

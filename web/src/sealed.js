@@ -1,7 +1,7 @@
 // Sealed files as Blobs: telling the formats apart, opening both and sealing
-// the strong one. The input is read a piece at a time through Blob.slice and
-// every result goes to a sink piece by piece, so memory stays flat whatever
-// the size.
+// the strong one. The input is read a block of pieces at a time through
+// Blob.slice and every result goes to a sink piece by piece, so memory stays
+// flat whatever the size.
 import {
   TRAILER_MAGIC, TRAILER_SIZE, MAX_CHUNK, MIN_CHUNK, MAX_SEALED_TAIL, ClassicEngine, revealBlock,
 } from './classic.js';
@@ -136,34 +136,71 @@ function throwIfCancelled(signal) {
   if (signal?.aborted) throw new SealedError('cancelled');
 }
 
-// Reads the pieces [offset, length] in turn, the next one while the caller
-// works on the one before.
-async function* slices(blob, pieces) {
+// The input is read in blocks of at most this many bytes, several pieces at
+// once, and the pieces are cut from them: every Blob read crosses into the
+// browser's own process, and one crossing per 64 KiB piece costs several
+// times what the cryptography does. At most two blocks are held at a time.
+export const READ_BLOCK_SIZE = 4 * 1024 * 1024;
+
+// Consecutive pieces [offset, length], each starting where the one before
+// ends, grouped into blocks {at, length, first, end} of at most
+// READ_BLOCK_SIZE bytes (a larger piece is a block of its own).
+function blocksOf(pieces) {
+  const blocks = [];
+  for (let i = 0; i < pieces.length; ) {
+    const first = i;
+    const at = pieces[i][0];
+    let length = pieces[i][1];
+    for (++i; i < pieces.length && length + pieces[i][1] <= READ_BLOCK_SIZE; ++i) length += pieces[i][1];
+    blocks.push({ at, length, first, end: i });
+  }
+  return blocks;
+}
+
+// The pieces' bytes in turn, as views into the block read for them; the
+// next block is read while the caller works on the one before.
+async function* pieceBytes(blob, pieces) {
+  const blocks = blocksOf(pieces);
+  const read = (b) => readAt(blob, b.at, b.length);
   let next = null;
-  for (let i = 0; i < pieces.length; ++i) {
-    const current = next ?? readAt(blob, pieces[i][0], pieces[i][1]);
-    next = i + 1 < pieces.length ? readAt(blob, pieces[i + 1][0], pieces[i + 1][1]) : null;
+  for (let k = 0; k < blocks.length; ++k) {
+    const current = next ?? read(blocks[k]);
+    next = k + 1 < blocks.length ? read(blocks[k + 1]) : null;
     // A read ahead that fails is reported when its turn comes.
     next?.catch(() => {});
-    yield await current;
+    const bytes = await current;
+    const b = blocks[k];
+    for (let i = b.first; i < b.end; ++i) {
+      const from = pieces[i][0] - b.at;
+      yield bytes.subarray(from, from + pieces[i][1]);
+    }
   }
 }
 
 // Pieces read and put through `transform` (index, bytes) -> Promise, a few
 // at a time since each Web Crypto call waits on a thread of its own, and
-// handed on in order. Memory holds at most `depth` pieces.
+// handed on in order. Web Crypto copies what it is given, so a block is let
+// go once its last piece has been handed over; memory holds two blocks and
+// at most `depth` results.
 async function* transformed(blob, pieces, transform, depth = 8) {
+  const source = pieceBytes(blob, pieces);
   const inFlight = [];
-  const start = (i) => {
-    const p = readAt(blob, pieces[i][0], pieces[i][1]).then((bytes) => transform(i, bytes));
-    // A failure is reported when its turn comes, or not at all after an earlier one.
-    p.catch(() => {});
-    inFlight.push(p);
-  };
   let started = 0;
-  for (let i = 0; i < pieces.length; ++i) {
-    while (started < pieces.length && started < i + depth) start(started++);
-    yield await inFlight.shift();
+  try {
+    for (;;) {
+      while (inFlight.length < depth) {
+        const { value, done } = await source.next();
+        if (done) break;
+        const p = transform(started++, value);
+        // A failure is reported when its turn comes, or not at all after an earlier one.
+        p.catch(() => {});
+        inFlight.push(p);
+      }
+      if (!inFlight.length) return;
+      yield await inFlight.shift();
+    }
+  } finally {
+    await source.return();
   }
 }
 
@@ -270,7 +307,7 @@ async function openClassic(blob, u, sink, onProgress, signal) {
   const engine = new ClassicEngine(u.phrase);
   const pieces = classicChunks(d);
   let i = 0;
-  for await (const chunk of slices(blob, pieces)) {
+  for await (const chunk of pieceBytes(blob, pieces)) {
     throwIfCancelled(signal);
     const piece = engine.decryptChunk(chunk);
     // Only the first chunk tells a wrong phrase; a later one that fails

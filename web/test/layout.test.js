@@ -1,12 +1,12 @@
 // Trailers checked against the size of the file before anything else is
 // read, on files far larger than memory: a stand-in Blob holds only its last
 // bytes and reports every slice taken, so a reader that reads more than a
-// piece at a time, or computes offsets in 32 bits, shows.
+// block at a time, or computes offsets in 32 bits, shows.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { inspectSealed, openSealed, sealStrong } from '../src/sealed.js';
+import { inspectSealed, openSealed, sealStrong, READ_BLOCK_SIZE } from '../src/sealed.js';
 import { parseStrongTrailer, storeStrongTrailer, payloadLength } from '../src/strong.js';
-import { vectorBlob, MemorySink, outcome } from './helpers.js';
+import { vectorBlob, MemorySink, outcome, firstDifference } from './helpers.js';
 
 // A file of `size` bytes: zeros, then `tail` at its end (or generated
 // content from `fill`). Only .size, .slice() and .arrayBuffer() exist, as
@@ -51,21 +51,53 @@ test('a strong file of 5 GiB: lengths past 32 bits inspected without reading the
   assert.equal(sink.parts.length, 0);
 });
 
-test('sealing and opening read a piece at a time', async () => {
+// How many calls of Web Crypto's `method` run at once while `work` runs, at
+// most.
+async function mostAtOnce(method, work) {
+  const subtle = globalThis.crypto.subtle;
+  const original = subtle[method];
+  let running = 0, most = 0;
+  subtle[method] = async function (...args) {
+    most = Math.max(most, ++running);
+    try {
+      return await original.apply(this, args);
+    } finally {
+      --running;
+    }
+  };
+  try {
+    await work();
+  } finally {
+    delete subtle[method];
+  }
+  return most;
+}
+
+// Reads come in blocks of several pieces, since every read crosses into the
+// browser's process, but never more than READ_BLOCK_SIZE at once, and only a
+// few of a block's pieces are in Web Crypto at a time, so memory stays flat;
+// a file of two blocks and more also shows the pieces cut from them across
+// the blocks' edges.
+test('sealing and opening read the input in bounded blocks', async () => {
   const log = [];
-  const size = 20 * 65536 + 5;
-  const input = new StandInBlob(size, new Uint8Array(0), (i) => (i * 31) & 0xff, log);
+  const size = 2 * READ_BLOCK_SIZE + 20 * 65536 + 5;
+  const fill = (i) => (i * 31 + (i >>> 16)) & 0xff;
+  const input = new StandInBlob(size, new Uint8Array(0), fill, log);
   const sealed = new MemorySink();
   const phrase = new TextEncoder().encode('piece at a time');
-  await sealStrong(input, { name: Uint8Array.of(0x61), phrase, iterations: 100000, creationTime: 0n, lastWriteTime: 0n }, sealed);
-  assert.ok(Math.max(...log) <= 65536, `slices of ${Math.max(...log)} bytes`);
+  const sealing = await mostAtOnce('encrypt', () => sealStrong(input, { name: Uint8Array.of(0x61), phrase, iterations: 100000, creationTime: 0n, lastWriteTime: 0n }, sealed));
+  assert.ok(Math.max(...log) <= READ_BLOCK_SIZE, `slices of ${Math.max(...log)} bytes`);
+  assert.ok(sealing <= 16, `${sealing} pieces sealed at once`);
   assert.ok(Math.max(...sealed.parts.map((p) => p.length)) <= 65552);
   log.length = 0;
   const file = sealed.bytes;
   const opened = new MemorySink();
-  await openSealed(new StandInBlob(file.length, file, () => 0, log), phrase, opened);
-  assert.equal(opened.bytes.length, size);
-  assert.ok(Math.max(...log) <= 65552, `slices of ${Math.max(...log)} bytes`);
+  const opening = await mostAtOnce('decrypt', () => openSealed(new StandInBlob(file.length, file, () => 0, log), phrase, opened));
+  assert.ok(Math.max(...log) <= READ_BLOCK_SIZE, `slices of ${Math.max(...log)} bytes`);
+  assert.ok(opening <= 16, `${opening} pieces opened at once`);
+  const content = opened.bytes;
+  assert.equal(content.length, size);
+  assert.equal(firstDifference(content, Uint8Array.from({ length: size }, (_, i) => fill(i))), -1);
 });
 
 // A classic trailer: flags 0, payload P, name and hint block lengths.

@@ -156,6 +156,17 @@ class Browser:
     def click(self, element_id):
         self.element(element_id).click()
 
+    def click_save(self, deadline=60):
+        """Presses Save after the phrase was verified and waits until the page
+        has left `verified`: it moves on only once the picker has answered,
+        a moment after the click, so a state read at once may still be it."""
+        self.click("save")
+        end = time.monotonic() + deadline
+        while self.state() == "verified":
+            if time.monotonic() >= end:
+                raise AssertionError(f"page stayed 'verified' ({self.text('status')!r}) after Save")
+            time.sleep(0.02)
+
     def text(self, element_id):
         return self.element(element_id).get_property("textContent")
 

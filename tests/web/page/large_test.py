@@ -93,7 +93,7 @@ class LargeFileTest(unittest.TestCase):
         memory, start = PeakMemory(browser), time.monotonic()
         browser.click("open")
         browser.wait_for_state("verified", deadline=600)
-        browser.click("save")
+        browser.click_save()
         browser.wait_for_state("done", deadline=1800)
         self.report("opened in the page", memory.stop(), time.monotonic() - start)
         self.assertEqual(digest(browser.private_file_on_disk(SIZE)), self.source_digest)

@@ -198,7 +198,7 @@ class PageCase(unittest.TestCase):
         state = browser.wait_for_state("verified", "done", "wrong-phrase", "damaged", "error")
         if state == "verified":
             self.assertEqual(mode, "picker", "only the picker's way waits for a Save click")
-            browser.click("save")
+            browser.click_save()
             state = browser.wait_for_state("done", "damaged", "error")
         return state
 
@@ -261,7 +261,7 @@ class OpenTest(PageCase):
         # The Worker takes the next job.
         browser.click("open")
         browser.wait_for_state("verified")
-        browser.click("save")
+        browser.click_save()
         browser.wait_for_state("done")
         self.assertEqual(browser.private_file(), content)
         self.assertOnlyThePage(browser, "picker")
@@ -277,7 +277,7 @@ class OpenTest(PageCase):
                 browser.click("open")
                 if mode == "picker":
                     browser.wait_for_state("verified")
-                    browser.click("save")
+                    browser.click_save()
                 self.assertEqual(browser.state(), "working")
                 browser.click("cancel")
                 browser.wait_for_state("ready")

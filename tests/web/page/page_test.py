@@ -125,7 +125,9 @@ def setUpModule():
     pathlib.Path(zub).write_bytes(data[len(stub) :])
     # Large enough that a click lands while its pieces are being written.
     large = os.path.join(work, "large.bin")
-    pathlib.Path(large).write_bytes(os.urandom(1 << 20) * 64)
+    # Large enough that the page is still writing when the test cancels,
+    # however fast the machine: the page takes a second or more for it.
+    pathlib.Path(large).write_bytes(os.urandom(1 << 20) * 256)
     large_sealed = native_seal(large, os.path.join(work, "large.EXE"))
     os.unlink(large)
     plain = os.path.join(work, "plain.txt")

@@ -3,6 +3,7 @@
 // phrase held to the format's own rule, the window alive while the key is
 // derived, and files that the independent reader of the format opens.
 #include <fstream>
+#include <thread>
 
 #include "ProgramRun.h"
 #include "SealerScenario.h"
@@ -21,6 +22,17 @@ class StrongSealing : public SealerScenario {
 protected:
     void Click(int id) { ASSERT_EQ("ok", driver->Ask("click " + std::to_string(id))); }
     std::string Checked(int id) { return driver->Ask("checked " + std::to_string(id)); }
+    // A click is posted to the box: its state is read once the box has
+    // handled it, or after a deadline.
+    std::string CheckedOnceSettled(int id, const std::string& expected) {
+        Clock::time_point deadline = Clock::now() + std::chrono::seconds(10);
+        std::string state = Checked(id);
+        while (state != expected && Clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            state = Checked(id);
+        }
+        return state;
+    }
 
     std::string TabNext(int id) { return driver->Ask("tabnext " + std::to_string(id)); }
 
@@ -184,7 +196,7 @@ TEST_F(StrongSealing, DialogCheckBoxUntickedSealsTheClassicFormat) {
     StartSealer({});
     ExpectEncryptDialog();
     Click(kStrongBox);
-    EXPECT_EQ("ok 0", Checked(kStrongBox));
+    EXPECT_EQ("ok 0", CheckedOnceSettled(kStrongBox, "ok 0"));
     FillDialog("abcdefg\r\n", WinPath("report.txt"));
     driver->Press(1);
     ExpectBox(SealedText(WinPath("report.EXE")), BoxIcon::Information);

@@ -3,7 +3,10 @@
 #include <objbase.h>
 #include <shellapi.h>
 
+#include <string>
+
 #include "framework/win32/AfxWin32.h"
+#include "platform/win32/Utf16Text.h"
 
 namespace zub {
 
@@ -11,10 +14,6 @@ namespace {
 
 // The longest path the system hands out, in UTF-16 units with the NUL.
 const DWORD kLongestPath = 32768;
-
-bool JapaneseUserInterface() {
-    return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_JAPANESE;
-}
 
 // The program's folder, with its trailing backslash, followed by name (ASCII).
 bool BesideProgram(const char* name, wchar_t* path) {
@@ -31,15 +30,6 @@ bool BesideProgram(const char* name, wchar_t* path) {
     }
     path[folder] = 0;
     return true;
-}
-
-// The messages are texts of code page 932, whatever the system's ANSI one.
-void ToMessageText(const wchar_t* path, MString& text) {
-    int size = WideCharToMultiByte(932, 0, path, -1, 0, 0, 0, 0);
-    char* bytes = size > 0 ? new char[size] : 0;
-    if (bytes && WideCharToMultiByte(932, 0, path, -1, bytes, size, 0, 0) > 0)
-        text.Assign(bytes);
-    delete[] bytes;
 }
 
 // The system's viewer for the file's type, as a double-click would start
@@ -65,11 +55,13 @@ void OpenWithViewer(const wchar_t* path) {
 
 ReadMeOpen AfxOpenReadMe(const char* japanese, const char* english, MString& path) {
     static wchar_t file[kLongestPath];
-    const char* name = JapaneseUserInterface() ? japanese : english;
+    const char* name = AfxUserSpeaksJapanese() ? japanese : english;
     path.Assign(name);
     if (!BesideProgram(name, file))
         return kReadMeMissing;
-    ToMessageText(file, path);
+    std::string text;  // the program's texts are UTF-8
+    if (platform::Utf8(file, text))
+        path.Assign(text.c_str());
     DWORD attributes = GetFileAttributesW(file);
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
         return kReadMeMissing;

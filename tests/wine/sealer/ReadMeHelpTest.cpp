@@ -15,16 +15,20 @@ namespace {
 const int kHelpButton = 57670;
 const int kFileField = 1001;
 const std::vector<std::string> kEnglish = {"LANG=en_US.UTF-8", "LC_ALL=en_US.UTF-8"};
+// The zip's folder, under a Japanese name: the path in the message is the
+// program's own, whatever characters it holds.
+const std::string kFolder = u8"zub配布";
 
 class ReadMeHelp : public SealerScenario {
 protected:
     // zubseal.exe as the zip lays it out, in a folder of its own, with the
     // read-mes named here beside it.
     void Unpack(const std::vector<std::string>& readMes) {
-        ASSERT_EQ(0, system(("mkdir -p '" + WorkPath("zub") + "'").c_str()));
-        WriteFileBytes(WorkPath("zub/zubseal.exe"), ReadFileBytes(ZUB_SEALER_PATH));
+        ASSERT_EQ(0, system(("mkdir -p '" + WorkPath(kFolder) + "'").c_str()));
+        WriteFileBytes(WorkPath(kFolder + "/zubseal.exe"), ReadFileBytes(ZUB_SEALER_PATH));
         for (const std::string& name : readMes)
-            WriteFileBytes(WorkPath("zub/" + name), ReadFileBytes(std::string(ZUB_READ_ME_DIR) + "/" + name));
+            WriteFileBytes(WorkPath(kFolder + "/" + name),
+                           ReadFileBytes(std::string(ZUB_READ_ME_DIR) + "/" + name));
     }
 
     // Starts the unpacked sealer without arguments and presses Help in its
@@ -32,9 +36,9 @@ protected:
     void PressHelp() {
         LaunchOptions options;
         options.log = WorkPath("sealer.log");
-        options.directory = WorkPath("zub");
+        options.directory = WorkPath(kFolder);
         options.environment = language;
-        sealer = std::make_unique<WineProcess>(WorkPath("zub/zubseal.exe"), options);
+        sealer = std::make_unique<WineProcess>(WorkPath(kFolder + "/zubseal.exe"), options);
         ASSERT_EQ("ok", driver->Ask("findwith 20000 " + std::to_string(kFileField)));
         driver->Press(kHelpButton);
     }
@@ -62,12 +66,12 @@ TEST_F(ReadMeHelp, OpensTheReadMeInTheUsersLanguage) {
         SCOPED_TRACE(row.label);
         language = row.language;
         PressHelp();
-        std::string marker = WorkPath(std::string("zub/") + row.opened + ".opened");
+        std::string marker = WorkPath(kFolder + "/" + row.opened + ".opened");
         ASSERT_TRUE(WaitForFile(marker, std::chrono::seconds(30))) << "no read-me was opened";
         Snap("opened");
         Bytes line = ReadFileBytes(marker);
         std::string commandLine(line.begin(), line.end());
-        EXPECT_NE(std::string::npos, commandLine.find(WinPath(std::string("zub/") + row.opened)))
+        EXPECT_NE(std::string::npos, commandLine.find(WinPath(kFolder + "/" + row.opened)))
             << "opened by its full path: " << commandLine;
         CancelDialog();
         remove(marker.c_str());
@@ -77,13 +81,13 @@ TEST_F(ReadMeHelp, OpensTheReadMeInTheUsersLanguage) {
 TEST_F(ReadMeHelp, MissingReadMeSaysWhereTheReadMesAre) {
     Unpack({"README-en.txt"});
     PressHelp();
-    ExpectBox(u8"説明書\n" + WinPath("zub/README-ja.txt") +
+    ExpectBox(u8"説明書\n" + WinPath(kFolder + "/README-ja.txt") +
                   u8"\nが見つかりません。\n説明書の README-ja.txt と README-en.txt は zubseal.exe と同じ zip "
                   u8"ファイルに入っています。zubseal.exe と同じフォルダーに置いてください。",
               BoxIcon::Exclamation);
     Answer(1);
     CancelDialog();
-    EXPECT_EQ((std::vector<std::string>{"README-en.txt", "zubseal.exe"}), WorkFolderFiles(WorkPath("zub")));
+    EXPECT_EQ((std::vector<std::string>{"README-en.txt", "zubseal.exe"}), WorkFolderFiles(WorkPath(kFolder)));
 }
 
 }  // namespace

@@ -13,7 +13,6 @@ namespace {
 
 const std::vector<std::string> kEnglish = {"LANG=en_US.UTF-8", "LC_ALL=en_US.UTF-8"};
 const std::string kHintPrefix = u8"パスワード文のヒント：\r\n";
-const int kFileField = 1001;
 
 class OtherCodePage : public SealerScenario {
 protected:
@@ -56,17 +55,10 @@ TEST_F(OtherCodePage, StoresNameHintAndPhraseAsCp932) {
     EXPECT_TRUE(ReadWork(name) == content);
 }
 
-struct RefusalRow {
-    const char* label;
-    std::vector<std::string> arguments;
-    std::string message;
-    bool dialogFollows;  // a refused phrase leaves the dialog to ask
-};
-
 TEST_F(OtherCodePage, RefusesWhatCp932CannotHold) {
     const std::string kNoForm =
         "\" contains a character without a Shift-JIS form, so a sealed file cannot keep it.";
-    const RefusalRow rows[] = {
+    const std::vector<CommandLineRefusal> rows = {
         {"name", {u8"café.txt", "password"}, u8"The file name \"café.txt" + kNoForm, false},
         {"hint", {"plain.txt", "password", u8"HINT=crème"}, u8"The hint \"crème" + kNoForm, false},
         {"phrase",
@@ -78,19 +70,7 @@ TEST_F(OtherCodePage, RefusesWhatCp932CannotHold) {
     const std::vector<std::string> inputs = {u8"café.txt", "plain.txt"};
     WriteInput(inputs[0], PatternBytes(10));
     WriteInput(inputs[1], PatternBytes(10));
-    for (const RefusalRow& row : rows) {
-        SCOPED_TRACE(row.label);
-        StartSealer(row.arguments);
-        ExpectBox(row.message, BoxIcon::Exclamation);
-        Answer(1);
-        if (row.dialogFollows) {
-            // Found by its file field, whatever language it speaks.
-            ASSERT_EQ("ok", driver->Ask("findwith 20000 " + std::to_string(kFileField)));
-            driver->Press(2);
-        }
-        ExpectSealerEnds();
-        EXPECT_EQ(inputs, WorkFiles());
-    }
+    ExpectRefusals(rows, inputs);
 }
 
 }  // namespace

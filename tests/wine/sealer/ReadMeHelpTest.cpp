@@ -13,7 +13,6 @@ namespace zubtest {
 namespace {
 
 const int kHelpButton = 57670;
-const int kFileField = 1001;
 const std::vector<std::string> kEnglish = {"LANG=en_US.UTF-8", "LC_ALL=en_US.UTF-8"};
 // The zip's folder, under a Japanese name: the path in the message is the
 // program's own, whatever characters it holds.
@@ -39,13 +38,13 @@ protected:
         options.directory = WorkPath(kFolder);
         options.environment = language;
         sealer = std::make_unique<WineProcess>(WorkPath(kFolder + "/zubseal.exe"), options);
-        ASSERT_EQ("ok", driver->Ask("findwith 20000 " + std::to_string(kFileField)));
+        ExpectEncryptDialogInAnyLanguage();
         driver->Press(kHelpButton);
     }
 
     // The dialog stays for the user to go on; cancelling it seals nothing.
     void CancelDialog() {
-        ASSERT_EQ("ok", driver->Ask("findwith 20000 " + std::to_string(kFileField)));
+        ExpectEncryptDialogInAnyLanguage();
         driver->Press(2);
         ExpectSealerEnds();
         EXPECT_EQ(std::optional<int>(1), sealer->WaitExit(std::chrono::milliseconds(0)));

@@ -129,6 +129,31 @@ void SealerScenario::ExpectEncryptDialog() {
     Snap("dialog");
 }
 
+void SealerScenario::ExpectEncryptDialogInAnyLanguage() {
+    const int kFileField = 1001;
+    Require(driver->Ask("findwith 20000 " + std::to_string(kFileField)) == "ok", "no encryption dialog");
+}
+
+void SealerScenario::ExpectRefusals(const std::vector<CommandLineRefusal>& rows,
+                                    const std::vector<std::string>& inputs) {
+    for (const CommandLineRefusal& row : rows) {
+        SCOPED_TRACE(row.label);
+        StartSealer(row.arguments);
+        ExpectBox(row.message, BoxIcon::Exclamation);
+        Answer(1);
+        if (row.dialogFollows) {
+            if (language.empty())
+                ExpectEncryptDialog();  // by its Japanese title
+            else
+                ExpectEncryptDialogInAnyLanguage();
+            EXPECT_EQ("", driver->Text(1000)) << "no phrase was taken";
+            driver->Press(2);
+        }
+        ExpectSealerEnds();
+        EXPECT_EQ(inputs, WorkFiles());
+    }
+}
+
 void SealerScenario::FillDialog(const std::string& phrase, const std::string& file, const std::string& hint) {
     driver->SetText(1000, phrase);
     driver->SetText(1001, file);

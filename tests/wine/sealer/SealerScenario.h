@@ -25,6 +25,15 @@ extern const char kEncryptDialogTitle[];
 enum class BoxIcon { None, Error, Exclamation, Information };
 const char* IconName(BoxIcon icon);
 
+// A command line the sealer refuses: the message it shows first, and
+// whether the dialog then asks (as it does for a refused phrase).
+struct CommandLineRefusal {
+    const char* label;
+    std::vector<std::string> arguments;
+    std::string message;
+    bool dialogFollows;
+};
+
 class SealerScenario : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -46,6 +55,12 @@ protected:
 
     // Waits for the encryption dialog.
     void ExpectEncryptDialog();
+    // The same, found by its file field whatever language its texts are in.
+    void ExpectEncryptDialogInAnyLanguage();
+    // Each command line shows its message (exclamation icon), then, where it
+    // says so, the dialog with no phrase taken, which is cancelled; the work
+    // folder still holds only `inputs`.
+    void ExpectRefusals(const std::vector<CommandLineRefusal>& rows, const std::vector<std::string>& inputs);
     // Fills the dialog's phrase, file and hint.
     void FillDialog(const std::string& phrase, const std::string& file, const std::string& hint = "");
     // Waits for a message box of the sealer and checks it: caption, text,

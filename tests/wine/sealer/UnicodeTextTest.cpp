@@ -25,11 +25,6 @@ const int kFileField = 1001;
 
 class UnicodeText : public SealerScenario {
 protected:
-    // The dialog, found by its file field whatever language its texts are in.
-    void ExpectDialogByField() {
-        ASSERT_EQ("ok", driver->Ask("findwith 20000 " + std::to_string(kFileField)));
-    }
-
     // Opens a sealed file with the native opener and the phrase, beside it
     // under its stored name, and checks name, hint and content.
     void ExpectOpensNatively(const std::string& sealed, const Bytes& content) {
@@ -79,7 +74,7 @@ TEST_F(UnicodeText, JapaneseOnAnEnglishSystemThroughTheDialog) {
     Bytes content = PatternBytes(5000, 4);
     WriteInput(kName, content);
     StartSealer({});
-    ExpectDialogByField();
+    ExpectEncryptDialogInAnyLanguage();
     FillDialog(kPhrase, WinPath(kName), kHint);
     driver->Press(1);
     MessageBoxSeen box = driver->MessageBox();
@@ -106,15 +101,8 @@ protected:
     const std::string phrase = u8"café crème 2024";
 };
 
-struct RefusalRow {
-    const char* label;
-    std::vector<std::string> arguments;
-    std::string message;
-    bool dialogFollows;  // a refused phrase leaves the dialog to ask
-};
-
 TEST_F(JapaneseSystem, CommandLineRefusesWhatCp932Lacks) {
-    const RefusalRow rows[] = {
+    const std::vector<CommandLineRefusal> rows = {
         {"phrase",
          {"plain.txt", phrase},
          u8"パスワード文に、シフトJISで表せない文字が含まれています。",
@@ -129,19 +117,7 @@ TEST_F(JapaneseSystem, CommandLineRefusesWhatCp932Lacks) {
          u8"ヒント「crème」には、シフトJISで表せない文字が含まれているため、暗号ファイルに記録できません。",
          false},
     };
-    for (const RefusalRow& row : rows) {
-        SCOPED_TRACE(row.label);
-        StartSealer(row.arguments);
-        ExpectBox(row.message, BoxIcon::Exclamation);
-        Answer(1);
-        if (row.dialogFollows) {
-            ExpectEncryptDialog();
-            EXPECT_EQ("", driver->Text(1000));
-            driver->Press(2);
-        }
-        ExpectSealerEnds();
-        EXPECT_EQ(inputs, WorkFiles());
-    }
+    ExpectRefusals(rows, inputs);
 }
 
 TEST_F(JapaneseSystem, DialogRefusesWhatCp932LacksAndStaysOpen) {

@@ -3,7 +3,7 @@
 // the stored name and hint, asks where to save and reports the outcome in
 // #status, whose data-state scripts and tests rely on.
 import {decodeCp932, encodeCp932} from '../src/cp932.js';
-import {checkSealPhrase, openPhraseBytes} from '../src/phrase.js';
+import {checkSealPhrase, openPhraseBytes, withCrLf} from '../src/phrase.js';
 import {HINT_PREFIX, MAX_HINT_BYTES, inspectSealed} from '../src/sealed.js';
 import {safeStoredName, sealedFileName} from './names.js';
 import {languageCode, textsFor} from './texts.js';
@@ -30,12 +30,6 @@ function showTexts() {
     document.title = texts.title;
     for (const element of document.querySelectorAll('[data-text]'))
         element.textContent = texts[element.dataset.text];
-}
-
-// The textareas give line breaks as LF; the Windows boxes the phrases and
-// hints were typed into give CR LF, and those are the bytes that count.
-function windowsLines(text) {
-    return text.replace(/\r?\n/g, '\r\n');
 }
 
 function setBusy(busy) {
@@ -153,7 +147,7 @@ function onOpen() {
         return;
     let phrase;
     try {
-        phrase = openPhraseBytes(windowsLines(byId('phrase').value));
+        phrase = openPhraseBytes(byId('phrase').value);  // with CR LF, as typed on Windows
     } catch (error) {
         // A phrase the sealers could never have taken cannot be the right one.
         setStatus('wrong-phrase', hasNoForm(error) ? texts.phraseNoCp932 : texts.wrongPhrase);
@@ -218,18 +212,18 @@ function sealOptions() {
     const file = byId('seal-file').files[0];
     if (!file)
         return {problem: texts.noSealFile};
-    const phraseText = windowsLines(byId('seal-phrase').value);
+    const phraseText = withCrLf(byId('seal-phrase').value);
     const phrase = checkSealPhrase(phraseText);
     if (!phrase.ok)
         return {problem: (phraseReasons[phrase.reason] || phraseReasons.short)()};
-    if (phraseText !== windowsLines(byId('seal-phrase-again').value))
+    if (phraseText !== withCrLf(byId('seal-phrase-again').value))
         return {problem: texts.phraseMismatch};
     const name = encodedOrNull(file.name);
     if (!name)
         return {problem: texts.nameNoCp932(file.name)};
     // An empty hint box means no hint at all, heading line or not, as in
     // the sealer's dialog; the heading line does not count to the limit.
-    const hintText = windowsLines(byId('seal-hint').value);
+    const hintText = withCrLf(byId('seal-hint').value);
     let hint = new Uint8Array(0);
     if (hintText) {
         const typed = encodedOrNull(hintText);

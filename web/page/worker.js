@@ -92,6 +92,20 @@ class FileSink {
         this.batch = new Batch();
         if (this.writable)
             await this.writable.abort().catch(() => {});
+        await this.removeIfEmpty();
+    }
+    // The picker creates the file it names, empty, before anything is
+    // written; abort() leaves the file as it was. An empty file left now is
+    // the picker's (or was empty before): it goes, so a failed or cancelled
+    // save leaves no empty stand-in beside the user's files. A file that held
+    // anything is never removed. Browsers without remove() keep it.
+    async removeIfEmpty() {
+        try {
+            if (typeof this.handle.remove === 'function' && (await this.handle.getFile()).size === 0)
+                await this.handle.remove();
+        } catch {
+            // What failed the save is what the user is told; the empty file stays.
+        }
     }
 }
 

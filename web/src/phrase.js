@@ -2,21 +2,14 @@
 // bytes without the CR and LF at the end. The limits are the native
 // sealer's, so the page never writes a file the stub cannot open.
 import { encodeCp932, Cp932Error } from './cp932.js';
+import { MIN_PHRASE_BYTES, MAX_PHRASE_BYTES, trimLineBreaks } from './phrase-bytes.js';
 
-export const MIN_PHRASE_BYTES = 8;
-// The stub reads at most this much from its password box.
-export const MAX_PHRASE_BYTES = 4095;
+export { MIN_PHRASE_BYTES, MAX_PHRASE_BYTES, trimLineBreaks };
 
 // A textarea gives line breaks as LF; the Windows boxes the phrase is typed
 // into on the other side give CR LF. Breaks already CR LF stay as they are.
 export function withCrLf(text) {
   return text.replace(/\r?\n/g, '\r\n');
-}
-
-export function trimLineBreaks(bytes) {
-  let n = bytes.length;
-  while (n > 0 && (bytes[n - 1] === 0x0d || bytes[n - 1] === 0x0a)) --n;
-  return bytes.subarray(0, n);
 }
 
 // -> {ok: true, bytes} or {ok: false, reason, ...}: 'no-cp932' with the

@@ -11,7 +11,7 @@ import {
   parseStrongTrailer, storeStrongTrailer, strongLayoutSound, pieceNonce, checkNonce, deriveStrongKey,
   sealMessage, openMessage,
 } from './strong.js';
-import { trimLineBreaks, MAX_PHRASE_BYTES } from './phrase.js';
+import { trimLineBreaks, MAX_PHRASE_BYTES } from './phrase-bytes.js';
 
 export { STRONG_DEFAULT_ITERATIONS, MIN_ITERATIONS, MAX_ITERATIONS, MAX_TEXT_BYTES };
 

@@ -213,6 +213,20 @@ class Browser:
         )
         return None if encoded is None else base64.b64decode(encoded)
 
+    def put_private_file(self, data):
+        """Makes the origin-private file handed out as the picked one hold
+        data before the page picks it: a file the user chose to replace."""
+        self.driver.execute_async_script(
+            """const [text, done] = arguments;
+            const bytes = Uint8Array.from(atob(text), c => c.charCodeAt(0));
+            navigator.storage.getDirectory()
+                .then(root => root.getFileHandle('picked', {create: true}))
+                .then(handle => handle.createWritable())
+                .then(writable => writable.write(bytes).then(() => writable.close()))
+                .then(() => done());""",
+            base64.b64encode(data).decode(),
+        )
+
     def downloaded(self, name, deadline=60):
         """Waits for the finished download called name; returns its bytes."""
         path = os.path.join(self.downloads, name)

@@ -7,6 +7,7 @@ import {createHash} from 'node:crypto';
 import {mkdtempSync, writeFileSync, mkdirSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
+import {fileURLToPath} from 'node:url';
 import {test} from 'node:test';
 import vm from 'node:vm';
 
@@ -79,4 +80,12 @@ test('the page: the same bytes again, a policy that names what it holds', () => 
     // in the page's script: nothing in it may end the script element.
     assert.equal((page.match(/<\/script>/g) || []).length, 1);
     assert.ok(script.includes(stub.toString('base64')));
+});
+
+test('the code page table travels once: in the page, which converts texts, not in the Worker', () => {
+    const page = buildPage(Buffer.from('MZ'));
+    const tableModule = /const __module_src_cp932_table_js = /g;
+    assert.equal((page.match(tableModule) || []).length, 1);
+    const worker = joinModules(fileURLToPath(new URL('../../../web/page/worker.js', import.meta.url)));
+    assert.equal((worker.match(tableModule) || []).length, 0);
 });

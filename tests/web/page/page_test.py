@@ -186,7 +186,8 @@ class PageCase(unittest.TestCase):
 
     def assertNothingDelivered(self, browser, mode):
         if mode == "picker":
-            self.assertIn(browser.private_file(), (None, b""))
+            # Not even the empty file the picker made stays behind.
+            self.assertIsNone(browser.private_file())
         else:
             self.assertEqual(browser.download_names(), [])
 
@@ -287,6 +288,40 @@ class OpenTest(PageCase):
                                                           "download": "中止しました。何も保存していません。"}[mode])
                 self.assertNothingDelivered(browser, mode)
                 self.assertOnlyThePage(browser, mode)
+
+
+class WriteFailureTest(PageCase):
+    def test_a_refused_write_reports_the_failure_and_leaves_no_file(self):
+        """The origin's storage quota, set below the result's size through
+        DevTools, makes the browser refuse the picked file's writes, as a full
+        disk would: the page says the file could not be written (or that
+        sealing failed) and leaves nothing, not even the picker's empty file;
+        a file that was there before keeps its bytes."""
+        browser = self.browser("picker")
+        origin = "/".join(self.server.url().split("/")[:3])
+        try:
+            for way, earlier in (("open", None), ("seal", None), ("open", b"written before")):
+                with self.subTest(way=way, earlier=earlier):
+                    browser.load(self.url("picker"))
+                    if earlier:
+                        browser.put_private_file(earlier)
+                    browser.driver.execute_cdp_cmd("Storage.overrideQuotaForOrigin",
+                                                   {"origin": origin, "quotaSize": 64 * 1024})
+                    if way == "open":
+                        self.assertEqual(self.open_in_page(browser, "picker", sealed["strong"], PHRASE), "error")
+                        self.assertTrue(browser.text("status").startswith("The file could not be written.\n"),
+                                        browser.text("status"))
+                    else:
+                        browser.choose_file("seal-file", os.path.join(work, NAME))
+                        browser.fill("seal-phrase", PHRASE)
+                        browser.fill("seal-phrase-again", PHRASE)
+                        browser.click("seal")
+                        browser.wait_for_state("error")
+                        self.assertTrue(browser.text("status").startswith("Encryption failed.\n"),
+                                        browser.text("status"))
+                    self.assertEqual(browser.private_file(), earlier)
+        finally:
+            browser.driver.execute_cdp_cmd("Storage.overrideQuotaForOrigin", {"origin": origin})
 
 
 class SealTest(PageCase):

@@ -5,15 +5,21 @@ own, and the DevTools network log kept for checking that the page asks for
 nothing from anywhere."""
 
 import base64
+import datetime
 import functools
 import http.server
 import json
 import os
 import shutil
+import ssl
 import tempfile
 import threading
 import time
 
+from cryptography import x509
+from cryptography.hazmat.primitives import hashes, serialization
+from cryptography.hazmat.primitives.asymmetric import ec
+from cryptography.x509.oid import NameOID
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
@@ -45,23 +51,56 @@ window.showSaveFilePicker = async options => {
 
 
 class PageServer:
-    """Serves one folder holding the page on 127.0.0.1, a secure context."""
+    """Serves one folder holding the page on 127.0.0.1, a secure context; with
+    tls_host, over HTTPS with a certificate made for that name (the browser
+    is told to take it: --ignore-certificate-errors)."""
 
-    def __init__(self, page):
+    def __init__(self, page, tls_host=None):
         self.folder = tempfile.mkdtemp(prefix="zub-page-")
         shutil.copy(page, os.path.join(self.folder, "zub.html"))
         handler = functools.partial(_QuietHandler, directory=self.folder)
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.scheme = "http"
+        if tls_host:
+            context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+            context.load_cert_chain(*_self_signed(tls_host, self.folder))
+            self.server.socket = context.wrap_socket(self.server.socket, server_side=True)
+            self.scheme = "https"
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
         self.port = self.server.server_address[1]
 
     def url(self, host="127.0.0.1"):
-        return f"http://{host}:{self.port}/zub.html"
+        return f"{self.scheme}://{host}:{self.port}/zub.html"
 
     def close(self):
         self.server.shutdown()
         self.server.server_close()
         shutil.rmtree(self.folder, ignore_errors=True)
+
+
+def _self_signed(host, folder):
+    """A key and a certificate for host, written into folder: (cert, key)."""
+    key = ec.generate_private_key(ec.SECP256R1())
+    name = x509.Name([x509.NameAttribute(NameOID.COMMON_NAME, host)])
+    now = datetime.datetime.now(datetime.timezone.utc)
+    certificate = (
+        x509.CertificateBuilder()
+        .subject_name(name)
+        .issuer_name(name)
+        .public_key(key.public_key())
+        .serial_number(x509.random_serial_number())
+        .not_valid_before(now - datetime.timedelta(days=1))
+        .not_valid_after(now + datetime.timedelta(days=1))
+        .add_extension(x509.SubjectAlternativeName([x509.DNSName(host)]), critical=False)
+        .sign(key, hashes.SHA256())
+    )
+    cert_path, key_path = os.path.join(folder, "cert.pem"), os.path.join(folder, "key.pem")
+    with open(cert_path, "wb") as f:
+        f.write(certificate.public_bytes(serialization.Encoding.PEM))
+    with open(key_path, "wb") as f:
+        f.write(key.private_bytes(serialization.Encoding.PEM, serialization.PrivateFormat.PKCS8,
+                                  serialization.NoEncryption()))
+    return cert_path, key_path
 
 
 class _QuietHandler(http.server.SimpleHTTPRequestHandler):

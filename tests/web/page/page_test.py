@@ -414,6 +414,42 @@ class PlainHttpTest(unittest.TestCase):
             server.close()
 
 
+class HttpsHostTest(unittest.TestCase):
+    def test_opens_and_seals_from_an_https_host(self):
+        """Served over HTTPS under a name of its own (not localhost), the page
+        opens and seals through the picker's path and asks for nothing else."""
+        server = PageServer(PAGE, tls_host="zub.test")
+        browser = Browser(extra_flags=["--host-resolver-rules=MAP zub.test 127.0.0.1",
+                                       "--ignore-certificate-errors"])
+        url = server.url("zub.test")
+        try:
+            browser.load(url)
+            browser.choose_file("file", sealed["strong"])
+            browser.wait_for_state("ready")
+            browser.fill("phrase", PHRASE)
+            browser.click("open")
+            browser.wait_for_state("verified")
+            browser.click_save()
+            browser.wait_for_state("done")
+            self.assertEqual(browser.private_file(), content)
+
+            browser.load(url)
+            browser.choose_file("seal-file", os.path.join(work, NAME))
+            browser.fill("seal-phrase", PHRASE)
+            browser.fill("seal-phrase-again", PHRASE)
+            browser.click("seal")
+            browser.wait_for_state("done")
+            path = os.path.join(work, "sealed-over-https.EXE")
+            pathlib.Path(path).write_bytes(browser.private_file())
+            self.assertEqual(native_open(path, PHRASE), content)
+
+            self.assertEqual([u for u in browser.requested_urls() if u != url and not u.startswith("blob:")], [])
+            self.assertEqual(browser.violations(), [])
+        finally:
+            browser.close()
+            server.close()
+
+
 class _Tags(html.parser.HTMLParser):
     def __init__(self):
         super().__init__()

@@ -9,14 +9,20 @@ Prints Markdown tables (docs/performance.md).
     bench/page-bench.py [--page build/web/zub.html] [--bin build/bin] [--runs 3]
                         [--work /tmp] [--no-large]
 
-The page's times run from the click to the state `done`: the key derivation
-(600000 iterations, as natively), every piece, and the writing; opening also
-takes the Save click in between, made at once by the script.
+The page's times are taken inside the page (performance.now(), by a script
+the benchmark adds before the page's own): from the click on Seal or Decrypt
+to the state `done`, the key derivation (600000 iterations, as natively),
+every piece and the writing; for opening, less the wait between `verified`
+and the click on Save, which is the user's. The driver's own delays (its
+polling, its round trips) are not the page's and stay out. The native times
+are whole processes. The 256 MiB runs are timed without the memory sampler,
+which takes a share of the machine.
 """
 
 import argparse
 import filecmp
 import os
+import resource
 import shutil
 import statistics
 import subprocess
@@ -32,47 +38,108 @@ from browser import Browser, PageServer, PeakMemory, write_large_file  # noqa: E
 PHRASE = "correct horse battery"
 
 
-def timed(action):
+native_cpu = {"seal": [], "open": []}
+
+
+def timed_process(args, way):
+    """Runs args; -> its wall-clock seconds (its CPU seconds go to native_cpu)."""
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
     start = time.monotonic()
-    action()
-    return time.monotonic() - start
+    subprocess.run(args, check=True)
+    seconds = time.monotonic() - start
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    native_cpu[way].append(after.ru_utime + after.ru_stime - before.ru_utime - before.ru_stime)
+    return seconds
+
+
+# Records the clicks on the page's buttons and every change of #status's
+# data-state with performance.now(), for timing inside the page.
+_TIMELINE = """
+window.__timeline = [];
+document.addEventListener('click', event => {
+    if (event.target && event.target.id)
+        window.__timeline.push(['click ' + event.target.id, performance.now()]);
+}, true);
+document.addEventListener('DOMContentLoaded', () => {
+    const status = document.getElementById('status');
+    new MutationObserver(() => window.__timeline.push([status.dataset.state, performance.now()]))
+        .observe(status, {attributes: true, attributeFilter: ['data-state']});
+});
+"""
 
 
 class Page:
     def __init__(self, page):
         self.server = PageServer(page)
         self.browser = Browser(picker="private")
+        self.browser.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": _TIMELINE})
+
+    def timeline(self):
+        """{event: seconds since the page loaded}, the last of each kind."""
+        return {event: ms / 1000 for event, ms in self.browser.driver.execute_script("return window.__timeline")}
 
     def close(self):
         self.browser.close()
         self.server.close()
 
-    def seal(self, source):
+    def write_alone(self, size):
+        """The browser writing size bytes of zeros into an origin-private file
+        in 8 MiB writes, as the page's picker path does, with nothing read
+        and nothing encrypted: (seconds in the page, CPU seconds of the
+        browser's processes)."""
+        b = self.browser
+        b.load(self.server.url())
+        cpu = b.cpu_seconds()
+        seconds = b.driver.execute_async_script(
+            """const [size, done] = arguments;
+            (async () => {
+                const root = await navigator.storage.getDirectory();
+                const handle = await root.getFileHandle('write-alone', {create: true});
+                const start = performance.now();
+                const writable = await handle.createWritable();
+                const batch = new Uint8Array(8 << 20);
+                let writing = Promise.resolve();
+                for (let at = 0; at < size; at += batch.length) {
+                    await writing;
+                    writing = writable.write(batch.subarray(0, Math.min(batch.length, size - at)));
+                }
+                await writing;
+                await writable.close();
+                const seconds = (performance.now() - start) / 1000;
+                await root.removeEntry('write-alone');
+                return seconds;
+            })().then(done);""",
+            size,
+        )
+        return seconds, b.cpu_seconds() - cpu
+
+    def seal(self, source, sample_memory=False):
+        """-> (seconds in the page, the browser's memory growth or None)."""
         b = self.browser
         b.load(self.server.url())
         b.choose_file("seal-file", source)
         b.fill("seal-phrase", PHRASE)
         b.fill("seal-phrase-again", PHRASE)
-        memory = PeakMemory(b)
-        seconds = timed(lambda: (b.click("seal"), b.wait_for_state("done", deadline=3600)))
-        return seconds, memory.stop()
+        memory = PeakMemory(b) if sample_memory else None
+        b.click("seal")
+        b.wait_for_state("done", deadline=3600)
+        t = self.timeline()
+        return t["done"] - t["click seal"], memory and memory.stop()
 
-    def open(self, sealed):
+    def open(self, sealed, sample_memory=False):
         b = self.browser
         b.load(self.server.url())
         b.choose_file("file", sealed)
         b.wait_for_state("ready")
         b.fill("phrase", PHRASE)
-
-        def run():
-            b.click("open")
-            b.wait_for_state("verified", deadline=600)
-            b.click_save()
-            b.wait_for_state("done", deadline=3600)
-
-        memory = PeakMemory(b)
-        seconds = timed(run)
-        return seconds, memory.stop()
+        memory = PeakMemory(b) if sample_memory else None
+        b.click("open")
+        b.wait_for_state("verified", deadline=600)
+        b.click_save()
+        b.wait_for_state("done", deadline=3600)
+        t = self.timeline()
+        users_wait = t["click save"] - t["verified"]
+        return t["done"] - t["click open"] - users_wait, memory and memory.stop()
 
 
 def native(bin_dir, work):
@@ -81,12 +148,10 @@ def native(bin_dir, work):
         f.write(PHRASE)
 
     def seal(source, out):
-        return timed(lambda: subprocess.run(
-            [f"{bin_dir}/zubseal", "--password-file", phrase, "-y", "-o", out, source], check=True))
+        return timed_process([f"{bin_dir}/zubseal", "--password-file", phrase, "-y", "-o", out, source], "seal")
 
     def open_(sealed, out):
-        return timed(lambda: subprocess.run(
-            [f"{bin_dir}/zubopen", "--password-file", phrase, "-y", "-o", out, sealed], check=True))
+        return timed_process([f"{bin_dir}/zubopen", "--password-file", phrase, "-y", "-o", out, sealed], "open")
 
     return seal, open_
 
@@ -130,12 +195,19 @@ def main():
                 check(filecmp.cmp(source, opened, shallow=False), "zubopen's output")
                 page_opened = page.browser.private_file_on_disk(os.path.getsize(source))
                 check(filecmp.cmp(source, page_opened, shallow=False), "the page's output")
+        alone = [page.write_alone(256 << 20) for _ in range(args.runs)]
         median = {k: statistics.median(v) for k, v in times.items()}
         print(f"256 MiB, strong format, median of {args.runs} runs (wall clock, seconds)\n")
         print("| | page | native | page / native |\n|---|---|---|---|")
         for way in ("seal", "open"):
             p, n = median[f"page {way}"], median[f"native {way}"]
             print(f"| {way} | {p:.2f} | {n:.2f} | {p / n:.2f}× |")
+        print(f"\nNative CPU seconds (median): seal {statistics.median(native_cpu['seal']):.2f}, "
+              f"open {statistics.median(native_cpu['open']):.2f}.")
+        seconds, cpu = (statistics.median(x) for x in zip(*alone))
+        print(f"\nThe browser writing 256 MiB alone into the picked file's kind of file (8 MiB writes, nothing "
+              f"read or encrypted): {seconds:.2f} s, {cpu:.2f} CPU seconds in its processes "
+              f"(this machine has {os.cpu_count()} cores).")
 
         if not args.no_large:
             os.unlink(sealed)
@@ -143,11 +215,11 @@ def main():
             large = os.path.join(work, "large.bin")
             write_large_file(large, 1 << 30)
             os.unlink(source)
-            seconds_seal, growth_seal = page.seal(large)
+            seconds_seal, growth_seal = page.seal(large, sample_memory=True)
             large_sealed = os.path.join(work, "large.EXE")
             native_seal(large, large_sealed)
             os.unlink(large)
-            seconds_open, growth_open = page.open(large_sealed)
+            seconds_open, growth_open = page.open(large_sealed, sample_memory=True)
             print("\n1 GiB in the page: the browser's peak resident memory above its level before the run\n")
             print("| | seconds | memory growth |\n|---|---|---|")
             print(f"| seal | {seconds_seal:.1f} | {growth_seal >> 20} MiB |")

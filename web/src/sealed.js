@@ -139,8 +139,10 @@ function throwIfCancelled(signal) {
 // The input is read in blocks of at most this many bytes, several pieces at
 // once, and the pieces are cut from them: every Blob read crosses into the
 // browser's own process, and one crossing per 64 KiB piece costs several
-// times what the cryptography does. At most two blocks are held at a time.
-export const READ_BLOCK_SIZE = 4 * 1024 * 1024;
+// times what the cryptography does (in Chromium, reading 256 MiB took about
+// 0.6 s in 4 MiB blocks and 0.35 s in 16 MiB ones). At most two blocks are
+// held at a time.
+export const READ_BLOCK_SIZE = 16 * 1024 * 1024;
 
 // Consecutive pieces [offset, length], each starting where the one before
 // ends, grouped into blocks {at, length, first, end} of at most

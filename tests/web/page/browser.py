@@ -293,9 +293,8 @@ class Browser:
 
     # --- the browser's memory
 
-    def resident_bytes(self):
-        """The resident memory of the browser's processes together (all
-        descendants of chromedriver)."""
+    def _processes(self):
+        """The pids of the browser's processes (all descendants of chromedriver)."""
         children = {}
         for entry in os.listdir("/proc"):
             if entry.isdigit():
@@ -305,10 +304,29 @@ class Browser:
                 except OSError:
                     continue
                 children.setdefault(parent, []).append(int(entry))
-        total, todo = 0, list(children.get(self.driver.service.process.pid, []))
+        found, todo = [], list(children.get(self.driver.service.process.pid, []))
         while todo:
             pid = todo.pop()
+            found.append(pid)
             todo += children.get(pid, [])
+        return found
+
+    def cpu_seconds(self):
+        """The CPU time (user and system) the browser's processes have used."""
+        ticks = 0
+        for pid in self._processes():
+            try:
+                with open(f"/proc/{pid}/stat") as f:
+                    fields = f.read().rsplit(")", 1)[1].split()
+                ticks += int(fields[11]) + int(fields[12])
+            except OSError:
+                pass
+        return ticks / os.sysconf("SC_CLK_TCK")
+
+    def resident_bytes(self):
+        """The resident memory of the browser's processes together."""
+        total = 0
+        for pid in self._processes():
             try:
                 with open(f"/proc/{pid}/status") as f:
                     total += next(int(line.split()[1]) * 1024 for line in f if line.startswith("VmRSS:"))

@@ -139,10 +139,11 @@ function throwIfCancelled(signal) {
 // The input is read in blocks of at most this many bytes, several pieces at
 // once, and the pieces are cut from them: every Blob read crosses into the
 // browser's own process, and one crossing per 64 KiB piece costs several
-// times what the cryptography does (in Chromium, reading 256 MiB took about
-// 0.6 s in 4 MiB blocks and 0.35 s in 16 MiB ones). At most two blocks are
-// held at a time.
-export const READ_BLOCK_SIZE = 16 * 1024 * 1024;
+// times what the cryptography does. In Chromium, reading 256 MiB took about
+// 0.6 s in blocks of 4 MiB, 0.4 s in blocks of 8 MiB and 0.35 s in blocks of
+// 16 MiB; the last made the browser grow by up to 220 MiB for 1 GiB (the
+// goal is 256), so 8 MiB. At most two blocks are held at a time.
+export const READ_BLOCK_SIZE = 8 * 1024 * 1024;
 
 // Consecutive pieces [offset, length], each starting where the one before
 // ends, grouped into blocks {at, length, first, end} of at most

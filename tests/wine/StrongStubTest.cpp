@@ -62,16 +62,18 @@ TEST_P(StrongRestored, WithNameHintAndTime) {
 INSTANTIATE_TEST_SUITE_P(Sizes, StrongRestored, ::testing::Values(0, 65536, 3 * 65536 + 100));
 
 // Before any output exists, also for an empty file, whose check is the
-// only thing the phrase is tested against. The dialog comes back, and the
-// right phrase then opens the file.
+// only thing the phrase is tested against. The dialog comes back holding the
+// phrase without its trailing line breaks, and the right phrase then opens
+// the file.
 class StrongWrongPhrase : public StrongStub, public ::testing::WithParamInterface<size_t> {};
 
 TEST_P(StrongWrongPhrase, NothingCreatedAndTheDialogComesBack) {
     Bytes content = PatternBytes(GetParam());
     Launch(WriteSealed(content, StrongRecipe("out.bin")));
     ExpectDialog();
-    Submit(kWrongPhrase);
+    Submit(std::string(kWrongPhrase) + "\r\n");
     EXPECT_EQ(ExpectRunFailure(kWrongPhraseText).owner, "-");
+    EXPECT_EQ(driver->Text(1000), kWrongPhrase);
     EXPECT_EQ(WorkFiles(), std::vector<std::string>{"sealed.exe"});
     Submit(kPhrase);
     EXPECT_EQ(ExpectBox("saved").text, Saved("out.bin"));
@@ -186,6 +188,22 @@ TEST_F(StrongStub, ProgressWindowAnswersWhileTheKeyIsDerived) {
     EXPECT_EQ(ExpectBox("saved").text, Saved("small.txt"));
     Answer(1);
     ExpectStubEnds();
+}
+
+// The after-decryption bits are the strong trailer's own: this file asks
+// before running what it restored.
+TEST_F(StrongStub, AsksBeforeRunningAsItsFlagsSay) {
+    SealRecipe recipe = Recipe(kPhrase, u8"表示.exe", zub::kRunAfterDecrypt | zub::kAskBeforeRun);
+    recipe.strong = true;
+    Launch(WriteSealed(PatternBytes(3000), recipe));
+    ExpectDialog();
+    Submit(kPhrase);
+    MessageBoxSeen box = ExpectBox("after");
+    EXPECT_EQ(box.text, Saved(u8"表示.exe") + u8"\nこのファイルを実行しますか?");
+    EXPECT_EQ(box.buttons, "6,7");
+    Answer(7);
+    ExpectStubEnds();
+    EXPECT_EQ(WorkFiles(), (std::vector<std::string>{"sealed.exe", u8"表示.exe"}));
 }
 
 // A system without CNG's functions (bcrypt.dll switched off for the stub):

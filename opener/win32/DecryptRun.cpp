@@ -63,10 +63,10 @@ void StubContext::RestoreTimes() {
 }
 
 // Checked before anything is touched: a payload the seek cannot reach is a
-// failed read, one no writer makes a damaged file.
+// failed read, one no writer makes a damaged file. The size read at start-up
+// holds: nobody may write the file while the stub has it open.
 bool StubContext::PrepareClassicRun() {
-    uint64_t size;
-    PayloadVerdict payload = SelfSize(size) ? CheckPayload(trailer, size) : kPayloadOutsideFile;
+    PayloadVerdict payload = CheckPayload(trailer, selfSize);
     if (payload != kPayloadSound) {
         ShowErrorNumber(payload == kPayloadOutsideFile ? kTextReadFailed : kTextFileDamaged, 0);
         return false;

@@ -41,7 +41,8 @@ public:
     // The phrase as the dialog last took it: CP932, without its trailing
     // line breaks, zero-terminated. Kept to show again after a failed run;
     // wiped with the context. The classic engine's password record gets a
-    // copy only for a classic file's key.
+    // copy only for a classic file's key. Room for two bytes per typed
+    // character, as it is converted before it is cut to length.
     char phrase[2 * kPhraseControlLimit];
 
     bool IsStrong() const { return format == kSealedFormatStrong; }

@@ -190,21 +190,40 @@ TEST_F(StrongStub, ProgressWindowAnswersWhileTheKeyIsDerived) {
     ExpectStubEnds();
 }
 
-// The after-decryption bits are the strong trailer's own: this file asks
-// before running what it restored.
-TEST_F(StrongStub, AsksBeforeRunningAsItsFlagsSay) {
-    SealRecipe recipe = Recipe(kPhrase, u8"表示.exe", zub::kRunAfterDecrypt | zub::kAskBeforeRun);
+// The after-decryption bits are the strong trailer's own, whichever they
+// are: a program is only reported, or asked about before it would run.
+struct AfterCase {
+    const char* label;
+    uint16_t flags;
+    std::string message;
+    const char* buttons;
+    int answer;  // never runs the restored file
+};
+
+const AfterCase kAfterCases[] = {
+    {"ReportOnly", 0, Saved(u8"表示.exe"), "1", 1},
+    {"AskBeforeRunning", zub::kRunAfterDecrypt | zub::kAskBeforeRun,
+     Saved(u8"表示.exe") + u8"\nこのファイルを実行しますか?", "6,7", 7},
+};
+
+class StrongAfterDecryption : public StrongStub, public ::testing::WithParamInterface<AfterCase> {};
+
+TEST_P(StrongAfterDecryption, ActsAsItsFlagsSay) {
+    SealRecipe recipe = Recipe(kPhrase, u8"表示.exe", GetParam().flags);
     recipe.strong = true;
     Launch(WriteSealed(PatternBytes(3000), recipe));
     ExpectDialog();
     Submit(kPhrase);
     MessageBoxSeen box = ExpectBox("after");
-    EXPECT_EQ(box.text, Saved(u8"表示.exe") + u8"\nこのファイルを実行しますか?");
-    EXPECT_EQ(box.buttons, "6,7");
-    Answer(7);
+    EXPECT_EQ(box.text, GetParam().message);
+    EXPECT_EQ(box.buttons, GetParam().buttons);
+    Answer(GetParam().answer);
     ExpectStubEnds();
     EXPECT_EQ(WorkFiles(), (std::vector<std::string>{"sealed.exe", u8"表示.exe"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Flags, StrongAfterDecryption, ::testing::ValuesIn(kAfterCases),
+                         [](const ::testing::TestParamInfo<AfterCase>& info) { return info.param.label; });
 
 // A system without CNG's functions (bcrypt.dll switched off for the stub):
 // a strong file says what it needs before the dialog, a classic one opens

@@ -2,6 +2,7 @@
 
 #include "StubContext.h"
 #include "StubTexts.h"
+#include "cipher/strong/StrongKey.h"
 #include "opener/StubLimits.h"
 #include "support/Cp932.h"
 
@@ -12,11 +13,9 @@ bool FileExists(const wchar_t* path) {
     return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
 }
 
-// The phrase as typed (UTF-16) and as the cipher takes it (CP932). Static:
-// no stack frame of this size without the run-time's stack probe. Both are
-// wiped as soon as they have served.
+// The phrase as typed (UTF-16). Static: no stack frame of this size without
+// the run-time's stack probe. Wiped as soon as it has served.
 static wchar_t typedPhrase[kPhraseControlLimit];
-static char phraseBytes[2 * kPhraseControlLimit];
 
 static void SetTextsInUserLanguage(HWND dialog) {
     // In template order; the edit boxes and OK keep theirs.
@@ -41,34 +40,34 @@ static void InitDialog(HWND dialog) {
     StubContext& stub = Stub();
     ShowWindow(dialog, SW_HIDE);
     SetTextsInUserLanguage(dialog);
-    if (stub.trailer.hintLength != 0)
+    if (stub.hintText)
         ShowHint(dialog, stub);
     CenterDialog(dialog, GetWindow(dialog, GW_OWNER));
-    WidenCp932(stub.password, typedPhrase, kPhraseControlLimit);
+    WidenCp932(stub.phrase, typedPhrase, kPhraseControlLimit);
     SetDlgItemTextW(dialog, IDC_PHRASE, typedPhrase);
     SecureZero(typedPhrase, sizeof typedPhrase);
     SetDlgItemTextW(dialog, IDC_SAVE_PATH, stub.savePath);
     ShowWindow(dialog, SW_SHOW);
 }
 
-// The typed phrase into the password record as CP932, whatever the system's
+// The typed phrase into the context's phrase as CP932, whatever the system's
 // code page: a sealed file keeps the CP932 phrase it was made with. At most
-// kPhraseControlLimit - 1 bytes are taken, cut between characters. False
-// when a character has no CP932 form, which no sealed file's phrase has.
+// kPhraseControlLimit - 1 bytes are kept, cut between characters; whatever
+// lies behind them is wiped. False when a character has no CP932 form, which
+// no sealed file's phrase has.
 static bool ReadPhrase(HWND dialog, StubContext& stub, uint32_t& bytes) {
+    char* phrase = stub.phrase;
     int typed = GetDlgItemTextW(dialog, IDC_PHRASE, typedPhrase, kPhraseControlLimit);
     BOOL unmapped = FALSE;
-    int converted = WideCharToMultiByte(kCp932, WC_NO_BEST_FIT_CHARS, typedPhrase, typed, phraseBytes,
-                                        sizeof phraseBytes - 1, NULL, &unmapped);
-    phraseBytes[converted > 0 ? converted : 0] = 0;
-    const char* end = phraseBytes;
-    while (*end && NextCp932Char(end) - phraseBytes < (int)kPhraseControlLimit)
+    int converted = WideCharToMultiByte(kCp932, WC_NO_BEST_FIT_CHARS, typedPhrase, typed, phrase,
+                                        sizeof stub.phrase - 1, NULL, &unmapped);
+    phrase[converted > 0 ? converted : 0] = 0;
+    const char* end = phrase;
+    while (*end && NextCp932Char(end) - phrase < (int)kPhraseControlLimit)
         end = NextCp932Char(end);
-    bytes = (uint32_t)(end - phraseBytes);
-    CopyMemory(stub.password, phraseBytes, bytes);
-    stub.password[bytes] = 0;
+    bytes = (uint32_t)(end - phrase);
+    SecureZero(phrase + bytes, sizeof stub.phrase - bytes);
     SecureZero(typedPhrase, sizeof typedPhrase);
-    SecureZero(phraseBytes, sizeof phraseBytes);
     return !unmapped;
 }
 
@@ -86,7 +85,7 @@ static void Confirm(HWND dialog) {
         ShowStubMessage(dialog, MB_OK, kNoText, kTextPhraseTooShort);
         return;
     }
-    stub.SetPassword(NULL);
+    stub.phrase[TrimmedPhraseLength((const uint8_t*)stub.phrase, bytes)] = 0;
     if (GetDlgItemTextW(dialog, IDC_SAVE_PATH, stub.savePath, kPathBuffer) == 0) {
         ShowStubMessage(dialog, MB_OK, kNoText, kTextNoSavePath);
         return;

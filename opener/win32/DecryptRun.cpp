@@ -11,6 +11,7 @@
 #include "opener/StubLimits.h"
 #include "opener/StubMessages.h"
 #include "opener/TrailerCheck.h"
+#include "platform/win32/ProgressPump.h"
 
 namespace zub {
 
@@ -48,27 +49,34 @@ bool StubContext::CopyPayload(HANDLE output) {
 
 // Set once the file stands under its own name, so a replaced file's
 // creation time cannot carry over. Like the times themselves, best effort.
-static void RestoreTimes(const wchar_t* path, const Trailer& trailer) {
-    HANDLE file = CreateFileW(path, FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, NULL, OPEN_EXISTING,
+void StubContext::RestoreTimes() {
+    HANDLE file = CreateFileW(savePath, FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, NULL, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, NULL);
     if (file == INVALID_HANDLE_VALUE)
         return;
-    FILETIME created = {(DWORD)trailer.creationTime, (DWORD)(trailer.creationTime >> 32)};
-    FILETIME written = {(DWORD)trailer.lastWriteTime, (DWORD)(trailer.lastWriteTime >> 32)};
+    uint64_t creationTime = IsStrong() ? strong.Trailer().creationTime : trailer.creationTime;
+    uint64_t lastWriteTime = IsStrong() ? strong.Trailer().lastWriteTime : trailer.lastWriteTime;
+    FILETIME created = {(DWORD)creationTime, (DWORD)(creationTime >> 32)};
+    FILETIME written = {(DWORD)lastWriteTime, (DWORD)(lastWriteTime >> 32)};
     SetFileTime(file, &created, NULL, &written);
     CloseHandle(file);
 }
 
 // Checked before anything is touched: a payload the seek cannot reach is a
-// failed read, one no writer makes a damaged file.
+// failed read, one no writer makes a damaged file. The size read at start-up
+// holds: nobody may write the file while the stub has it open.
 bool StubContext::PrepareClassicRun() {
-    uint64_t size;
-    PayloadVerdict payload = SelfSize(size) ? CheckPayload(trailer, size) : kPayloadOutsideFile;
+    PayloadVerdict payload = CheckPayload(trailer, selfSize);
     if (payload != kPayloadSound) {
         ShowErrorNumber(payload == kPayloadOutsideFile ? kTextReadFailed : kTextFileDamaged, 0);
         return false;
     }
-    if (!PrepareKey()) {
+    // The classic engine takes the phrase from its password record, which
+    // holds it only while the key is scheduled.
+    SetPassword(phrase);
+    bool keyed = PrepareKey();
+    SecureZero(password, kPasswordRecord);
+    if (!keyed) {
         ShowErrorNumber(kTextInitFailed, kCodePrepareKey);
         return false;
     }
@@ -78,7 +86,7 @@ bool StubContext::PrepareClassicRun() {
 bool StubContext::DecryptFile() {
     // Either format knows the phrase is right, or has said why not, before
     // any file is created.
-    if (!(strongFormat ? UnlockStrong() : PrepareClassicRun()))
+    if (!(IsStrong() ? UnlockStrong() : PrepareClassicRun()))
         return false;
     RestoredFile output;
     if (!TargetWritable(savePath) || !CreateBeside(savePath, output)) {
@@ -86,7 +94,7 @@ bool StubContext::DecryptFile() {
         return false;
     }
     HWND progress = OpenProgressWindow(instance);
-    bool done = strongFormat ? CopyStrongPayload(output.handle) : CopyPayload(output.handle);
+    bool done = IsStrong() ? CopyStrongPayload(output.handle) : CopyPayload(output.handle);
     bool zoneFits = done && HoldsNamedStreams(selfFile) && HoldsNamedStreams(output.handle);
     if (!done) {
         Discard(output);
@@ -100,7 +108,7 @@ bool StubContext::DecryptFile() {
         return false;
     if (zoneFits)
         CopyZoneMark(modulePath, savePath);
-    RestoreTimes(savePath, trailer);
+    RestoreTimes();
     return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include "ProgressWindow.h"
 #include "StubContext.h"
+#include "platform/win32/ProgressPump.h"
 
 namespace zub {
 
@@ -33,7 +34,7 @@ DWORD WINAPI Unlock(void* context) {
 // answers meanwhile. A wrong phrase is known here, before any output exists.
 bool StubContext::UnlockStrong() {
     HWND progress = OpenProgressWindow(instance);
-    Unlocking unlocking = {&strong, password, kStrongBadRequest};
+    Unlocking unlocking = {&strong, phrase, kStrongBadRequest};
     RunBesideWindows(Unlock, &unlocking);
     if (unlocking.status != kStrongOk)
         ShowErrorNumber(unlocking.status == kStrongWrongPhrase ? kTextWrongPhrase : kTextInitFailed,

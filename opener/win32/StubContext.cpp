@@ -16,11 +16,12 @@ StubContext::StubContext()
       selfFile(INVALID_HANDLE_VALUE),
       selfSize(0),
       instance(0),
-      strongFormat(false) {
+      format(kSealedFormatUnknown) {
     if (savePath)
         savePath[0] = 0;
     if (modulePath)
         modulePath[0] = 0;
+    phrase[0] = 0;
 }
 
 StubContext::~StubContext() {
@@ -29,6 +30,7 @@ StubContext::~StubContext() {
     // The save path may name what the user decrypted; it leaves no trace either.
     if (savePath)
         SecureZero(savePath, kPathBuffer * sizeof(wchar_t));
+    SecureZero(phrase, sizeof phrase);
     free(savePath);
     free(modulePath);
     free(hintText);

@@ -1,13 +1,15 @@
 // The opener's one object: the cipher engine plus what the stub keeps about
 // its own file and the path it saves to. Paths and the hint are UTF-16.
-// A file in the strong format is read by `strong`; the engine's trailer then
-// carries its flags, times and hint length for the steps both formats share.
+// A file in the strong format is read by `strong`, whose own trailer answers
+// for the steps both formats share; the engine's trailer then stays unused.
 #pragma once
 
 #include <windows.h>
 
 #include "cipher/CipherEngine.h"
+#include "cipher/strong/SealedFormat.h"
 #include "cipher/strong/StrongReader.h"
+#include "opener/StubLimits.h"
 #include "opener/StubMessages.h"
 
 namespace zub {
@@ -34,8 +36,18 @@ public:
     HANDLE selfFile;      // read handle on the running file, shared for reading only
     uint64_t selfSize;    // its size, read once at start-up
     HINSTANCE instance;
-    bool strongFormat;
+    SealedFormat format;  // classic or strong once Startup has succeeded
     StrongReader strong;
+    // The phrase as the dialog last took it: CP932, without its trailing
+    // line breaks, zero-terminated. Kept to show again after a failed run;
+    // wiped with the context. The classic engine's password record gets a
+    // copy only for a classic file's key. Room for two bytes per typed
+    // character, as it is converted before it is cut to length.
+    char phrase[2 * kPhraseControlLimit];
+
+    bool IsStrong() const { return format == kSealedFormatStrong; }
+    // The after-decryption bits, from the file's own trailer.
+    uint16_t Flags() const { return IsStrong() ? strong.Trailer().flags : trailer.flags; }
 
 private:
     bool FailStartup(int code);
@@ -50,6 +62,7 @@ private:
     bool TakeHint(const char* hint, uint32_t length);
     bool PrepareClassicRun();
     bool CopyPayload(HANDLE output);
+    void RestoreTimes();
 
     // The strong format.
     bool LoadStrong(const uint8_t* tail, uint64_t size);

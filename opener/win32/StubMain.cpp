@@ -22,7 +22,7 @@ static void RunDialogLoop(StubContext& stub) {
         if (result != 1)
             return;
         if (stub.DecryptFile()) {
-            AfterDecryption(stub.savePath, stub.trailer.flags);
+            AfterDecryption(stub.savePath, stub.Flags());
             return;
         }
     }

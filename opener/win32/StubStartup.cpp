@@ -66,8 +66,8 @@ bool StubContext::OpenSelf() {
     return true;
 }
 
-// The last 80 bytes hold either trailer, told apart by the magic 32 bytes
-// before the end. The file is never shorter: the stub alone is longer.
+// The last 80 bytes hold either trailer. The file is never shorter: the
+// stub alone is longer.
 bool StubContext::ReadTrailer() {
     uint64_t& size = selfSize;
     uint8_t tail[kStrongTrailerSize];
@@ -78,16 +78,17 @@ bool StubContext::ReadTrailer() {
         return FailStartup(kCodeTrailerRead);
     if (got != sizeof tail)
         return FailStartup(kCodeTrailerShort);
-    if (LoadLE32(tail + sizeof tail - kTrailerSize) == kStrongMagic)
+    format = IdentifySealedFormat(tail, sizeof tail);
+    if (format == kSealedFormatUnknown) {
+        ShowErrorNumber(kTextFileDamaged, 0);
+        return false;
+    }
+    if (IsStrong())
         return LoadStrong(tail, size);
     LoadTrailer(tail + sizeof tail - kTrailerSize, trailer);
     // Every region is checked against the real size before it is read: a
     // forged length fails here with the code its seek would have given.
     TrailerVerdict verdict = CheckTrailer(trailer, size);
-    if (verdict == kTrailerMissing) {
-        ShowErrorNumber(kTextFileDamaged, 0);
-        return false;
-    }
     if (verdict != kTrailerSound)
         return FailStartup(verdict);
     return true;
@@ -108,12 +109,6 @@ bool StubContext::LoadStrong(const uint8_t* tail, uint64_t size) {
         ShowErrorNumber(kTextNeedsWindows7, 0);
         return false;
     }
-    const StrongTrailer& t = strong.Trailer();
-    strongFormat = true;
-    trailer.flags = t.flags;
-    trailer.hintLength = (uint16_t)t.hintLength;  // at most 65534: the layout check holds it
-    trailer.creationTime = t.creationTime;
-    trailer.lastWriteTime = t.lastWriteTime;
     return true;
 }
 
@@ -184,7 +179,7 @@ bool StubContext::Startup(HINSTANCE module) {
         return FailStartup(kCodeInitialize);
     if (!OpenSelf() || !ReadTrailer())
         return false;
-    if (strongFormat)
+    if (IsStrong())
         return ReadStrongTexts();
     if (!ReadBlock(nameBlock, trailer.nameLength, (uint32_t)NameDistance(trailer), kCodeNameSeek))
         return false;

@@ -1,5 +1,6 @@
 #include "sealer/win32/ProgressDlg.h"
 
+#include "platform/win32/ProgressPump.h"
 #include "resources/SealerResources.h"
 #include "sealer/ProgressIndicator.h"
 
@@ -48,9 +49,7 @@ void ProgressIndicator::Show() {
 // dialog has closed before a run starts and this window has no control, so
 // nothing dispatched here can start another run.
 void ProgressIndicator::Advance(uint64_t, uint64_t) {
-    MSG message;
-    while (PeekMessageW(&message, 0, 0, 0, PM_REMOVE))
-        DispatchMessageW(&message);
+    PumpMessages();
 }
 
 namespace {
@@ -68,28 +67,10 @@ DWORD WINAPI RunStep(void* parameter) {
 
 }  // namespace
 
-// The main thread only waits and dispatches: the step shares nothing with
-// the window, and nothing dispatched here can start another run (see
-// Advance). Without a second thread the step runs here, as it would have.
+// The step shares nothing with the window (see Advance).
 void ProgressIndicator::RunWhileShown(void (*step)(void* context), void* context) {
     BlockingStep blocking = {step, context};
-    HANDLE thread = CreateThread(0, 0, RunStep, &blocking, 0, 0);
-    if (!thread) {
-        step(context);
-        return;
-    }
-    for (;;) {
-        DWORD woken = MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, QS_ALLINPUT);
-        if (woken != WAIT_OBJECT_0 + 1) {
-            if (woken != WAIT_OBJECT_0)  // waiting failed: the step still ends
-                WaitForSingleObject(thread, INFINITE);
-            break;
-        }
-        MSG message;
-        while (PeekMessageW(&message, 0, 0, 0, PM_REMOVE))
-            DispatchMessageW(&message);
-    }
-    CloseHandle(thread);
+    RunBesideWindows(RunStep, &blocking);
 }
 
 void ProgressIndicator::Close() {

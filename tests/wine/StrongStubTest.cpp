@@ -62,16 +62,18 @@ TEST_P(StrongRestored, WithNameHintAndTime) {
 INSTANTIATE_TEST_SUITE_P(Sizes, StrongRestored, ::testing::Values(0, 65536, 3 * 65536 + 100));
 
 // Before any output exists, also for an empty file, whose check is the
-// only thing the phrase is tested against. The dialog comes back, and the
-// right phrase then opens the file.
+// only thing the phrase is tested against. The dialog comes back holding the
+// phrase without its trailing line breaks, and the right phrase then opens
+// the file.
 class StrongWrongPhrase : public StrongStub, public ::testing::WithParamInterface<size_t> {};
 
 TEST_P(StrongWrongPhrase, NothingCreatedAndTheDialogComesBack) {
     Bytes content = PatternBytes(GetParam());
     Launch(WriteSealed(content, StrongRecipe("out.bin")));
     ExpectDialog();
-    Submit(kWrongPhrase);
+    Submit(std::string(kWrongPhrase) + "\r\n");
     EXPECT_EQ(ExpectRunFailure(kWrongPhraseText).owner, "-");
+    EXPECT_EQ(driver->Text(1000), kWrongPhrase);
     EXPECT_EQ(WorkFiles(), std::vector<std::string>{"sealed.exe"});
     Submit(kPhrase);
     EXPECT_EQ(ExpectBox("saved").text, Saved("out.bin"));
@@ -187,6 +189,41 @@ TEST_F(StrongStub, ProgressWindowAnswersWhileTheKeyIsDerived) {
     Answer(1);
     ExpectStubEnds();
 }
+
+// The after-decryption bits are the strong trailer's own, whichever they
+// are: a program is only reported, or asked about before it would run.
+struct AfterCase {
+    const char* label;
+    uint16_t flags;
+    std::string message;
+    const char* buttons;
+    int answer;  // never runs the restored file
+};
+
+const AfterCase kAfterCases[] = {
+    {"ReportOnly", 0, Saved(u8"表示.exe"), "1", 1},
+    {"AskBeforeRunning", zub::kRunAfterDecrypt | zub::kAskBeforeRun,
+     Saved(u8"表示.exe") + u8"\nこのファイルを実行しますか?", "6,7", 7},
+};
+
+class StrongAfterDecryption : public StrongStub, public ::testing::WithParamInterface<AfterCase> {};
+
+TEST_P(StrongAfterDecryption, ActsAsItsFlagsSay) {
+    SealRecipe recipe = Recipe(kPhrase, u8"表示.exe", GetParam().flags);
+    recipe.strong = true;
+    Launch(WriteSealed(PatternBytes(3000), recipe));
+    ExpectDialog();
+    Submit(kPhrase);
+    MessageBoxSeen box = ExpectBox("after");
+    EXPECT_EQ(box.text, GetParam().message);
+    EXPECT_EQ(box.buttons, GetParam().buttons);
+    Answer(GetParam().answer);
+    ExpectStubEnds();
+    EXPECT_EQ(WorkFiles(), (std::vector<std::string>{"sealed.exe", u8"表示.exe"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, StrongAfterDecryption, ::testing::ValuesIn(kAfterCases),
+                         [](const ::testing::TestParamInfo<AfterCase>& info) { return info.param.label; });
 
 // A system without CNG's functions (bcrypt.dll switched off for the stub):
 // a strong file says what it needs before the dialog, a classic one opens

@@ -18,7 +18,9 @@ LAYER_END = "<!-- end of layers -->"
 # Each engine's own folder, and the classic engine's libraries.
 STRONG_ENGINE = "cipher/strong/"
 CLASSIC_LIBRARY = re.compile(r"^zub_cipher_")
-ENGINE_FREE_LIBRARIES = ("zub_strong", "zub_terminal")
+# The strong engine, the terminal library, and the strong engine's tests (on
+# Linux and under Wine): none may need the classic engine.
+ENGINE_FREE_TARGETS = ("zub_strong", "zub_terminal", "strong_tests", "strong_win_tests")
 
 
 def read_layers(hacking_text):
@@ -131,7 +133,7 @@ def declared_links(root):
 
 def link_faults(links):
     faults = []
-    for library in ENGINE_FREE_LIBRARIES:
+    for library in ENGINE_FREE_TARGETS:
         if library not in links:
             faults.append("no target_link_libraries(%s ...) found: the check would see nothing" % library)
             continue

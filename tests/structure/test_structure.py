@@ -43,6 +43,8 @@ target_link_libraries(zub_bytes PUBLIC zub_flags
   zub_cipher_common)
 target_link_libraries(zub_terminal PRIVATE $<BUILD_INTERFACE:zub_flags> Threads::Threads)
 target_link_libraries(zub_terminal PUBLIC zub_cipher_decrypt)
+target_link_libraries(strong_tests PRIVATE zub_strong GTest::gtest_main)
+target_link_libraries(strong_win_tests PRIVATE zub_sealed_format gtest_main)
 """
 
 
@@ -67,11 +69,14 @@ class HouseRules(unittest.TestCase):
         with tempfile.TemporaryDirectory() as root:
             make_tree(root)
             faults = check_structure.structure_faults(root)
-        source_faults = [f for f in faults if not f.startswith("zub_")]
+        source_faults = [f for f in faults if " links " not in f]
         self.assertEqual({f.split(" ", 1)[0] for f in source_faults}, FAULTY, "\n".join(faults))
         self.assertIn("zub_strong links the classic engine: zub_strong -> zub_bytes -> zub_cipher_common",
                       faults)
         self.assertIn("zub_terminal links the classic engine: zub_terminal -> zub_cipher_decrypt", faults)
+        self.assertIn("strong_tests links the classic engine: strong_tests -> zub_strong -> zub_bytes -> "
+                      "zub_cipher_common", faults)
+        self.assertEqual(len([f for f in faults if f.startswith("strong_win_tests")]), 0, faults)
 
     def test_a_layer_list_must_be_there(self):
         for hacking in ("# A house without the list\n", "<!-- layers: lowest first -->\n<!-- end of layers -->\n"):

@@ -49,6 +49,14 @@ class WithoutTheWindowsPrograms(unittest.TestCase):
                     self.assertIn(words, output)
                 self.assertFalse(os.path.exists(os.path.join(work, "tree", "Makefile")), output)
 
+    def test_the_windows_build_without_mingw_names_the_package(self):
+        with tempfile.TemporaryDirectory() as work:
+            status, output = configure(
+                work, "-DCMAKE_TOOLCHAIN_FILE=" + os.path.join(ROOT, "cmake", "toolchain-mingw32.cmake"),
+                "-DZUB_MINGW_CXX=/nonexistent/i686-w64-mingw32-g++")
+            self.assertNotEqual(status, 0, output)
+            self.assertIn("g++-mingw-w64-i686", output)
+
     def test_native_only_says_what_it_leaves_out(self):
         with tempfile.TemporaryDirectory() as work:
             status, output = configure(work, "-DZUB_WIN_DIR=" + os.path.join(work, "no-win"),

@@ -6,6 +6,7 @@ and says which. Configures scratch trees only; nothing is built.
     test_configure.py SOURCE_ROOT CMAKE
 """
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -18,8 +19,8 @@ LEFT_OUT = ("sealer/terminal", "tests/native", "tests/robustness", "tests/packag
             "tests/wine", "tests/opener: stub_image_tests")
 
 
-def configure(work, *options):
-    done = subprocess.run([CMAKE, "-S", ROOT, "-B", os.path.join(work, "tree"), *options],
+def configure(work, *options, source=None):
+    done = subprocess.run([CMAKE, "-S", source or ROOT, "-B", os.path.join(work, "tree"), *options],
                           stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, timeout=240)
     return done.returncode, done.stdout
 
@@ -69,6 +70,25 @@ class WithoutTheWindowsPrograms(unittest.TestCase):
             tests = listed_tests(work)
             self.assertNotIn("wine.session.start", tests)
             self.assertIn("structure.house_rules", tests)
+
+
+class EveryTestFolderIsPlaced(unittest.TestCase):
+    def test_a_folder_out_of_place_stops_the_configuration(self):
+        def new_folder(source):
+            os.mkdir(os.path.join(source, "tests", "newsuite"))
+            open(os.path.join(source, "tests", "newsuite", "NewTest.cpp"), "w").close()
+
+        def suite_without_its_list(source):
+            os.remove(os.path.join(source, "tests", "support", "CMakeLists.txt"))
+
+        for change, named in ((new_folder, "tests/newsuite"), (suite_without_its_list, "tests/support")):
+            with self.subTest(change.__name__), tempfile.TemporaryDirectory() as work:
+                source = os.path.join(work, "source")
+                shutil.copytree(ROOT, source, ignore=shutil.ignore_patterns("build", ".git"))
+                change(source)
+                status, output = configure(work, "-DZUB_NATIVE_ONLY=ON", source=source)
+                self.assertNotEqual(status, 0, output)
+                self.assertIn(named, output.replace("\n", " "))
 
 
 if __name__ == "__main__":

@@ -84,7 +84,7 @@ class EveryTestFolderIsPlaced(unittest.TestCase):
         for change, named in ((new_folder, "tests/newsuite"), (suite_without_its_list, "tests/support")):
             with self.subTest(change.__name__), tempfile.TemporaryDirectory() as work:
                 source = os.path.join(work, "source")
-                shutil.copytree(ROOT, source, ignore=shutil.ignore_patterns("build", ".git"))
+                shutil.copytree(ROOT, source, ignore=shutil.ignore_patterns("build", "build-*", ".git"))
                 change(source)
                 status, output = configure(work, "-DZUB_NATIVE_ONLY=ON", source=source)
                 self.assertNotEqual(status, 0, output)

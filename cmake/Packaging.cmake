@@ -12,8 +12,8 @@
 # misleads.
 if(NOT TARGET zubseal OR NOT TARGET zubopen)
   install(CODE "message(FATAL_ERROR \"Nothing installed: a native-only tree (ZUB_NATIVE_ONLY) has \
-no zubseal, which carries the Windows stub. Build with scripts/build.sh, or configure with \
--DZUB_WIN_DIR=<folder of the built Windows programs>.\")")
+no zubseal, which carries the Windows stub. Build with scripts/build.sh, or configure without \
+ZUB_NATIVE_ONLY and with -DZUB_WIN_DIR=<folder of the built Windows programs>.\")")
   return()
 endif()
 include(GNUInstallDirs)

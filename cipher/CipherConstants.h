@@ -3,7 +3,6 @@
 #pragma once
 
 #include <stdint.h>
-#include <string.h>
 
 namespace zub {
 
@@ -37,29 +36,6 @@ inline uint32_t RotateLeft(uint32_t v, unsigned s) {
 }
 inline uint32_t RotateRight(uint32_t v, unsigned s) {
     return (v >> s) | (v << (32u - s));
-}
-
-// Little-endian word access, independent of the host's byte order and of the
-// pointer's alignment. On a little-endian host a word is a plain load or
-// store, which the compiler can also spread over vector registers.
-inline uint32_t LoadLE32(const uint8_t* p) {
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    uint32_t v;
-    memcpy(&v, p, 4);
-    return v;
-#else
-    return (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24);
-#endif
-}
-inline void StoreLE32(uint8_t* p, uint32_t v) {
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    memcpy(p, &v, 4);
-#else
-    p[0] = (uint8_t)v;
-    p[1] = (uint8_t)(v >> 8);
-    p[2] = (uint8_t)(v >> 16);
-    p[3] = (uint8_t)(v >> 24);
-#endif
 }
 
 }  // namespace zub

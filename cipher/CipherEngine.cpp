@@ -8,12 +8,6 @@
 
 namespace zub {
 
-void SecureZero(void* p, uint32_t n) {
-    volatile uint8_t* v = (volatile uint8_t*)p;
-    while (n--)
-        *v++ = 0;
-}
-
 CipherEngine::CipherEngine()
     : plainBuffer(0),
       cipherBuffer(0),

@@ -1,6 +1,8 @@
-// The one object per program that holds everything a sealing or opening run
-// needs: the work buffers, the permutation, the password record, the key
-// table, the trailer and the scrambled name and hint blocks.
+// The classic format's engine: one object per program that holds everything
+// a classic sealing or opening run needs: the work buffers, the permutation,
+// the password record, the key table, the trailer and the scrambled name and
+// hint blocks. The strong format has an engine of its own (cipher/strong/);
+// the two share only the byte helpers of support/Bytes.h.
 //
 // The encrypting and decrypting halves live in separate source files so that
 // the opener links no encrypting code and the sealer no decrypting code.
@@ -11,6 +13,7 @@
 #include "CipherConstants.h"
 #include "KeyTable.h"
 #include "Trailer.h"
+#include "support/Bytes.h"
 
 namespace zub {
 
@@ -76,9 +79,5 @@ private:
     CipherEngine(const CipherEngine&);
     CipherEngine& operator=(const CipherEngine&);
 };
-
-// Overwrites a buffer in a way the optimiser may not drop: used for every
-// copy of a password phrase that is given up.
-void SecureZero(void* p, uint32_t n);
 
 }  // namespace zub

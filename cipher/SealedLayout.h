@@ -8,6 +8,7 @@
 
 #include <stdint.h>
 
+#include "CipherConstants.h"
 #include "Trailer.h"
 
 namespace zub {

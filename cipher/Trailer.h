@@ -6,7 +6,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "CipherConstants.h"
+#include "support/Bytes.h"
 
 namespace zub {
 
@@ -37,21 +37,6 @@ static_assert(offsetof(Trailer, nameLength) == 12, "nameLength at 12");
 static_assert(offsetof(Trailer, hintLength) == 14, "hintLength at 14");
 static_assert(offsetof(Trailer, creationTime) == 16, "creationTime at 16");
 static_assert(offsetof(Trailer, lastWriteTime) == 24, "lastWriteTime at 24");
-
-inline void StoreLE16(uint8_t* p, uint16_t v) {
-    p[0] = (uint8_t)v;
-    p[1] = (uint8_t)(v >> 8);
-}
-inline uint16_t LoadLE16(const uint8_t* p) {
-    return (uint16_t)(p[0] | (p[1] << 8));
-}
-inline void StoreLE64(uint8_t* p, uint64_t v) {
-    StoreLE32(p, (uint32_t)v);
-    StoreLE32(p + 4, (uint32_t)(v >> 32));
-}
-inline uint64_t LoadLE64(const uint8_t* p) {
-    return LoadLE32(p) | ((uint64_t)LoadLE32(p + 4) << 32);
-}
 
 inline void StoreTrailer(const Trailer& t, uint8_t out[kTrailerSize]) {
     StoreLE32(out + 0, t.magic);

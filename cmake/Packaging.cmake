@@ -11,9 +11,9 @@
 # half installation (a manual page and completion of a missing program) only
 # misleads.
 if(NOT TARGET zubseal OR NOT TARGET zubopen)
-  install(CODE "message(FATAL_ERROR \"Nothing installed: zubseal was not built, as the Windows \
-stub was missing at configure time. Build with scripts/build.sh, or configure with \
--DZUB_WIN_DIR=<folder of the built Windows programs>.\")")
+  install(CODE "message(FATAL_ERROR \"Nothing installed: a native-only tree (ZUB_NATIVE_ONLY) has \
+no zubseal, which carries the Windows stub. Build with scripts/build.sh, or configure without \
+ZUB_NATIVE_ONLY and with -DZUB_WIN_DIR=<folder of the built Windows programs>.\")")
   return()
 endif()
 include(GNUInstallDirs)

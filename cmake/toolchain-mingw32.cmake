@@ -1,4 +1,11 @@
 # Cross-build for 32-bit Windows with mingw-w64.
+# Without it, say which package brings it rather than leave CMake to fail
+# over a compiler it cannot find.
+find_program(ZUB_MINGW_CXX i686-w64-mingw32-g++)
+if(NOT ZUB_MINGW_CXX OR NOT EXISTS "${ZUB_MINGW_CXX}")
+  message(FATAL_ERROR "No i686-w64-mingw32-g++ for the Windows build: install the Debian package \
+g++-mingw-w64-i686 (scripts/deps.sh win does), then run scripts/build.sh.")
+endif()
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(CMAKE_C_COMPILER i686-w64-mingw32-gcc)

@@ -9,7 +9,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "cipher/strong/SealedFormat.h"
+#include "cipher/SealedFormat.h"
 #include "cipher/strong/StrongReader.h"
 
 using namespace zub;

@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "cipher/strong/SealedFormat.h"
+#include "cipher/SealedFormat.h"
 #include "cipher/strong/StrongReader.h"
 #include "platform/StrongCrypto.h"
 

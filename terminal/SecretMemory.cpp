@@ -7,7 +7,7 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
-#include "cipher/CipherEngine.h"
+#include "support/Bytes.h"
 
 namespace zub {
 

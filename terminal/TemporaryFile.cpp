@@ -159,36 +159,6 @@ bool NameFitsFolder(const std::string& path) {
     return false;
 }
 
-bool TargetReplaceable(const std::string& target, const std::string& self, std::string& why) {
-    if (!NameFitsFolder(target)) {
-        why = strerror(errno);
-        return false;
-    }
-    struct stat t;
-    if (stat(target.c_str(), &t) != 0)
-        return true;  // a new file; whether its folder takes it shows on creation
-    if (S_ISDIR(t.st_mode)) {
-        why = strerror(EISDIR);
-        return false;
-    }
-    // A device, a pipe or a socket would be replaced by a plain file, not
-    // written: /dev/null must never become a file.
-    if (!S_ISREG(t.st_mode)) {
-        why = "not a regular file";
-        return false;
-    }
-    struct stat s;
-    if (!self.empty() && stat(self.c_str(), &s) == 0 && s.st_dev == t.st_dev && s.st_ino == t.st_ino) {
-        why = "it is the file being read";
-        return false;
-    }
-    if (access(target.c_str(), W_OK) != 0) {
-        why = strerror(errno);
-        return false;
-    }
-    return true;
-}
-
 TemporaryFile::TemporaryFile() : fd_(-1) {}
 
 TemporaryFile::~TemporaryFile() {

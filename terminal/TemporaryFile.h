@@ -59,12 +59,6 @@ private:
 // Writes all n bytes, resuming after interrupted or partial writes.
 bool WriteAll(int fd, const void* data, uint64_t n);
 
-// Whether the target may be replaced: a regular file or nothing yet (not a
-// directory, device or pipe), not the file named by `self` (the file being
-// read), writable if it exists, and a name the file system can hold. `why`
-// says why not.
-bool TargetReplaceable(const std::string& target, const std::string& self, std::string& why);
-
 // Whether the last component of path fits the file system's limit on names
 // (NAME_MAX, 255 bytes on most); false with errno ENAMETOOLONG.
 bool NameFitsFolder(const std::string& path);

@@ -1,6 +1,6 @@
 #include "StrongKey.h"
 
-#include "cipher/CipherEngine.h"
+#include "support/Bytes.h"
 
 namespace zub {
 

@@ -47,7 +47,6 @@ public:
     // The same with a key derived before: for tests and fuzzing, which must
     // not pay for a derivation per input.
     StrongStatus UnlockWithKey(const uint8_t key[kStrongKeySize]);
-    bool IsUnlocked() const { return unlocked_; }
 
     uint64_t PieceCount() const { return StrongPieceCount(trailer_.plainLength); }
     uint64_t PieceOffset(uint64_t index) const { return regions_.payload + StrongPieceOffset(index); }

@@ -6,8 +6,9 @@
 
 #include <stddef.h>
 #include <stdint.h>
+#include <string.h>
 
-#include "cipher/Trailer.h"
+#include "support/Bytes.h"
 
 namespace zub {
 
@@ -61,9 +62,6 @@ static_assert(offsetof(StrongTrailer, reserved1) == 52, "reserved at 52");
 static_assert(offsetof(StrongTrailer, creationTime) == 56, "creationTime at 56");
 static_assert(offsetof(StrongTrailer, lastWriteTime) == 64, "lastWriteTime at 64");
 static_assert(offsetof(StrongTrailer, reserved2) == 72, "reserved at 72");
-// Both formats keep their magic at the same distance from the end of the file.
-static_assert(kStrongTrailerSize - offsetof(StrongTrailer, magic) == kTrailerSize,
-              "strong magic 32 bytes before the end");
 
 inline void StoreStrongTrailer(const StrongTrailer& t, uint8_t out[kStrongTrailerSize]) {
     memcpy(out, t.salt, kStrongSaltSize);

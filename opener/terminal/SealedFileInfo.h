@@ -14,7 +14,7 @@
 namespace zub {
 
 struct SealedFileInfo {
-    std::string format;                     // "classic"
+    std::string format;                     // "classic" or "strong"
     std::string name;                       // CP932, as restored (the last path component)
     std::optional<std::string> hint;        // CP932; none when the file has no hint
     uint16_t flags = 0;                     // the trailer's after-decryption bits

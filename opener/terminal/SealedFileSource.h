@@ -19,7 +19,6 @@ public:
     void Attach(int fd, uint64_t size, const std::string& shownName);
 
     uint64_t Size() const { return size_; }
-    const std::string& ShownName() const { return shownName_; }
 
     // As many of the bytes as can be read before an error or the end of the
     // file.

@@ -1,7 +1,7 @@
 // A few pieces of a strong file read in one go, and their plaintext. The
-// native opener keeps two, as for the classic format: the worker thread opens
-// one while the main thread writes the plaintext of the one before and reads
-// the one after.
+// native opener keeps two, as for the classic format: while the worker
+// thread opens one, the main thread reads the next pieces into the other,
+// then writes the plaintext of the first while the worker opens the second.
 #pragma once
 
 #include <stdint.h>

@@ -7,7 +7,7 @@
 #include <windows.h>
 
 #include "cipher/CipherEngine.h"
-#include "cipher/strong/SealedFormat.h"
+#include "cipher/SealedFormat.h"
 #include "cipher/strong/StrongReader.h"
 #include "opener/StubLimits.h"
 #include "opener/StubMessages.h"

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "StubScenario.h"
+#include "cipher/Trailer.h"
 #include "cipher/strong/StrongLayout.h"
 
 namespace zubtest {

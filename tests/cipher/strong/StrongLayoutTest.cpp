@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../TestSupport.h"
-#include "cipher/strong/SealedFormat.h"
+#include "cipher/SealedFormat.h"
 #include "cipher/strong/StrongLayout.h"
 
 using namespace zub;

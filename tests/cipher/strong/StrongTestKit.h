@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cipher/strong/SealedFormat.h"
+#include "cipher/SealedFormat.h"
 #include "cipher/strong/StrongReader.h"
 #include "cipher/strong/StrongWriter.h"
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "cipher/CipherEngine.h"
+#include "cipher/SealedFormat.h"
 #include "cipher/SealedLayout.h"
-#include "cipher/strong/SealedFormat.h"
 #include "cipher/strong/StrongReader.h"
 
 namespace zubtest {

@@ -1,11 +1,10 @@
 // Telling the formats apart by the end of the file. Each format keeps its
 // magic number 32 bytes before the end, so one look at the last 80 bytes (the
 // longer trailer) says which reader takes the file.
-#include "cipher/strong/SealedFormat.h"
-
 #include "ClassicReader.h"
 #include "SealedFileReader.h"
 #include "StrongFileReader.h"
+#include "cipher/SealedFormat.h"
 #include "terminal/Translation.h"
 
 namespace zub {

@@ -3,7 +3,6 @@
 // The dialog's checks run as its OK button runs them, with its messages; a
 // failed check asks for that field again, as the dialog stays open on it.
 
-#include <algorithm>
 #include <string>
 
 #include "framework/FrameworkStrings.h"
@@ -13,6 +12,7 @@
 #include "sealer/SealerStrings.h"
 #include "support/PhraseRules.h"
 #include "terminal/Cp932Text.h"
+#include "terminal/SecretMemory.h"
 #include "terminal/TerminalPrompt.h"
 #include "terminal/Translation.h"
 
@@ -22,10 +22,6 @@ namespace {
 
 // The check box's text names the line as it is stored, in Japanese.
 const char kHintLine[] = u8"パスワード文のヒント：";
-
-void Wipe(std::string& text) {
-    std::fill(text.begin(), text.end(), '\0');
-}
 
 void Tell(const std::string& text) {
     AfxMessageBox(text.c_str(), kMbIconExclamation);
@@ -71,10 +67,10 @@ private:
             bool answered = PromptSecret(_("Password phrase (again): "), second);
             bool same = first == second;
             bool converted = Utf8ToCp932(first, stored);
-            Wipe(first);
-            Wipe(second);
+            WipeSecret(first);
+            WipeSecret(second);
             if (!answered) {
-                Wipe(stored);
+                WipeSecret(stored);
                 return false;
             }
             if (!same) {
@@ -87,10 +83,10 @@ private:
             } else {
                 WipeString(m_values.m_strPassword);
                 m_values.m_strPassword.Assign(stored.c_str());
-                Wipe(stored);
+                WipeSecret(stored);
                 return true;
             }
-            Wipe(stored);
+            WipeSecret(stored);
         }
     }
 

@@ -12,7 +12,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <string>
 
 #include "cipher/Trailer.h"
@@ -52,10 +51,6 @@ int Fail(ExitStatus status, const std::string& message) {
     return status;
 }
 
-void Wipe(std::string& text) {
-    std::fill(text.begin(), text.end(), '\0');
-}
-
 // A string-table text with its two limits filled in, as the Windows program
 // shows it.
 std::string LimitMessage(UINT textId, int bytes, int characters) {
@@ -79,7 +74,7 @@ int TakePhrase(const SealerOptions& options, std::string& phrase) {
         }
     }
     bool converted = Utf8ToCp932(typed, phrase);
-    Wipe(typed);
+    WipeSecret(typed);
     if (!converted)
         return Fail(kExitUsage, _("the password phrase has characters without a Shift-JIS (CP932) form"));
     switch (CheckPhrase(phrase.data(), (uint32_t)phrase.size(), kCountKeyed, kPhraseOpenableBytes)) {
@@ -279,7 +274,7 @@ int FillRequest(Run& run, std::string& phrase, const KeywordValues& keywords, co
     if (!run.input.empty() && !run.app.SetInputFile(run.input.c_str()))
         return Fail(kExitIoFailure, run.input + ": " + strerror(ENOENT));
     request.phrase.Assign(phrase.data(), (uint32_t)phrase.size());
-    Wipe(phrase);
+    WipeSecret(phrase);
     request.flags = keywords.flags;
     if (keywords.hintGiven && !SetRequestHint(request, keywords.hint.c_str(), true))
         return kExitUsage;
@@ -336,7 +331,7 @@ int Seal(SealerOptions& options, CEncrypterApp& app) {
     std::string written = toStream ? run.staging.PathOf(kStagedOutput) : run.target;
     if (status == kExitSuccess)
         status = FillRequest(run, phrase, keywords, written);
-    Wipe(phrase);
+    WipeSecret(phrase);
     if (status != kExitSuccess)
         return status;
     AfxSetAnswerYes(options.assumeYes);
@@ -385,6 +380,6 @@ int main(int argc, char** argv) {
     if (options.quiet)
         SuppressProgress();
     int status = Seal(options, *app);
-    Wipe(options.phrase);
+    WipeSecret(options.phrase);
     return status;
 }

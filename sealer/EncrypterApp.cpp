@@ -11,7 +11,6 @@
 #include "sealer/SealerStrings.h"
 #include "sealer/SecretMemory.h"
 #include "sealer/StoredText.h"
-#include "sealer/StrongChoice.h"
 
 namespace zub {
 
@@ -90,8 +89,7 @@ bool CEncrypterApp::ReadToken(int index) {
     }
     const char* hint = 0;
     bool strong = m_request.format == kSealStrong;
-    OptionCheck check =
-        ApplyOption(token.GetText(), m_request.flags, &hint, StrongKeywordRead() ? &strong : nullptr);
+    OptionCheck check = ApplyOption(token.GetText(), m_request.flags, &hint, &strong);
     m_request.format = strong ? kSealStrong : kSealClassic;
     switch (check) {
         case kOptionApplied:

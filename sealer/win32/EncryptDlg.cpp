@@ -119,7 +119,7 @@ void CEncryptDlg::AddAboutItem() {
 // the hint are checked in the form a sealed file keeps (CP932, whose bytes
 // the limits count), and the file's name must have that form too; whatever
 // has not, is said so and the dialog stays open for a correction. It leaves
-// the three in that form.
+// the three in that form, each converted once.
 void CEncryptDlg::OnOK() {
     if (!UpdateData(TRUE))
         return;
@@ -136,7 +136,9 @@ void CEncryptDlg::OnOK() {
     }
     if (!MakeStoredText(FileNameOf(m_values.m_strFile.GetText()), kStoredName, m_values.m_strStoredName))
         return;
-    CDialog::OnOK();
+    // The controls were read above: reading them again would undo the
+    // conversions.
+    EndDialog(kIdOk);
 }
 
 BOOL CEncryptDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR* result) {

@@ -42,9 +42,11 @@ bool ClassicFileWriter::Prepare(const SealRequest& request, const SealSource& so
     SecureZero(m_engine.password, kPasswordRecord);
     if (!keyed)
         return false;
-    m_engine.SetNameBlock(request.storedName.GetText());
+    // The hint block first, as the sealer always drew the blocks' random
+    // key bytes.
     if (request.hint.GetLength() > 0)
         m_engine.SetHintBlock(request.hint.GetText());
+    m_engine.SetNameBlock(request.storedName.GetText());
     m_engine.trailer.flags = request.flags;
     m_engine.trailer.creationTime = source.creationTime;
     m_engine.trailer.lastWriteTime = source.lastWriteTime;

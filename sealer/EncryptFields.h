@@ -21,9 +21,6 @@ public:
     // the form the checks count (each front end converts what was typed).
     MString m_strPassword;
     MString m_strHint;
-    // The file's name in CP932 once the dialog has checked it has that form;
-    // empty when it did not look.
-    MString m_strStoredName;
     int m_nAction;       // index of the after-decryption choice; -1 for none
     BOOL m_bHintPrefix;  // lead the hint with the fixed prefix line
     BOOL m_bStrong;      // seal in the strong format

@@ -153,7 +153,6 @@ BOOL CEncrypterApp::SetInputFile(const char* path) {
     m_request.name.Assign(filePart);
     *filePart = 0;
     m_request.folder.Assign(buffer);
-    m_request.storedName.Clear();  // a new file: its name is converted anew
     return TRUE;
 }
 
@@ -161,8 +160,8 @@ void CEncrypterApp::ReportFileNotFound(const char* path) {
     zub::ReportFileNotFound(path);
 }
 
-// The dialog leaves the phrase and the hint in CP932, and the file's name
-// too when it converted it to check it.
+// The dialog leaves the phrase and the hint in CP932. The name it checked is
+// the one typed; the run converts the name the file has on disk.
 BOOL CEncrypterApp::RunDialog() {
     EncryptDlgValues values;
     values.m_strFile.Assign(m_request.folder.GetText());
@@ -179,8 +178,6 @@ BOOL CEncrypterApp::RunDialog() {
     if (!resolved) {
         ReportFileNotFound(values.m_strFile.GetText());
         StopRun(kSealFailed);
-    } else {
-        m_request.storedName.Assign(values.m_strStoredName.GetText());
     }
     m_request.phrase.Assign(values.m_strPassword.GetText(), (uint32_t)values.m_strPassword.GetLength());
     // An empty box keeps a hint from the command line; one that cannot be

@@ -24,8 +24,7 @@ int CEncrypterApp::RunEncryption(BOOL showResult) {
         return StopRun(kSealFailed);
     // A name the sealed file cannot keep is refused before any question
     // about the output.
-    if (m_request.storedName.GetLength() == 0 &&
-        !MakeStoredText(m_request.name.GetText(), kStoredName, m_request.storedName))
+    if (!MakeStoredText(m_request.name.GetText(), kStoredName, m_request.storedName))
         return StopRun(kSealRefused);
     MString output;
     if (!ChooseOutputPath(output))

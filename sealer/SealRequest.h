@@ -19,8 +19,8 @@ struct SealRequest {
     // stored on disk, in the system's text (UTF-8). Empty until resolved.
     MString folder;
     MString name;
-    // The name the sealed file keeps, in CP932. Empty until converted: the
-    // run converts the file's name when no front end has.
+    // The name the sealed file keeps, in CP932: the file's name as the run
+    // converts it, once the front end is done.
     MString storedName;
     PassPhrase phrase;
     // The hint as the sealed file keeps it, in CP932, its first line

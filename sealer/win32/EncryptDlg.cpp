@@ -119,7 +119,7 @@ void CEncryptDlg::AddAboutItem() {
 // the hint are checked in the form a sealed file keeps (CP932, whose bytes
 // the limits count), and the file's name must have that form too; whatever
 // has not, is said so and the dialog stays open for a correction. It leaves
-// the three in that form, each converted once.
+// the phrase and the hint in that form, each converted once.
 void CEncryptDlg::OnOK() {
     if (!UpdateData(TRUE))
         return;
@@ -134,7 +134,8 @@ void CEncryptDlg::OnOK() {
         ReportFieldCheck(check, m_values);
         return;
     }
-    if (!MakeStoredText(FileNameOf(m_values.m_strFile.GetText()), kStoredName, m_values.m_strStoredName))
+    MString name;
+    if (!MakeStoredText(FileNameOf(m_values.m_strFile.GetText()), kStoredName, name))
         return;
     // The controls were read above: reading them again would undo the
     // conversions.

@@ -1,8 +1,8 @@
 // The seam between a sealing run and its format. The run does what every
 // format needs once (the phrase, the name, the times, the stub image, the
 // progress); a writer turns the content into the format's bytes behind the
-// stub. The run chooses one writer by the request's format, and nothing
-// else in the application asks which format it is.
+// stub. The run chooses one writer by the request's format; elsewhere the
+// application asks the format only how to count a phrase (SealFormat.h).
 #pragma once
 
 #include <stdint.h>

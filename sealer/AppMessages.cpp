@@ -25,6 +25,20 @@ void ShowLimitMessage(UINT textId, UINT type, int bytes, int characters) {
     AfxMessageBox(text.GetText(), type);
 }
 
+void ReportPhraseCheck(PhraseCheck check, uint32_t maxBytes) {
+    switch (check) {
+        case kPhraseShort:
+            ShowLimitMessage(IDS_PASSWORD_TOO_SHORT, kMbIconExclamation, (int)kPhraseMinBytes,
+                             (int)kPhraseMinBytes / 2);
+            break;
+        case kPhraseLong:
+            ShowLimitMessage(IDS_PASSWORD_TOO_LONG, kMbIconExclamation, (int)maxBytes, (int)maxBytes / 2);
+            break;
+        case kPhraseFits:
+            break;
+    }
+}
+
 void ReportFileNotFound(const char* path) {
     ShowMessageWith(IDS_FILE_NOT_FOUND, kMbIconError, path);
 }
@@ -52,12 +66,10 @@ void ReportArgumentTooLong(int index) {
 void ReportFieldCheck(FieldCheck check, const EncryptDlgValues& values) {
     switch (check) {
         case kFieldPasswordTooShort:
-            ShowLimitMessage(IDS_PASSWORD_TOO_SHORT, kMbIconExclamation, kMinPhraseLength,
-                             kMinPhraseLength / 2);
+            ReportPhraseCheck(kPhraseShort, kPhraseMaxBytes);
             break;
         case kFieldPasswordTooLong:
-            ShowLimitMessage(IDS_PASSWORD_TOO_LONG, kMbIconExclamation, kMaxPhraseLength,
-                             kMaxPhraseLength / 2);
+            ReportPhraseCheck(kPhraseLong, kPhraseMaxBytes);
             break;
         case kFieldHintTooLong:
             ShowLimitMessage(IDS_HINT_TOO_LONG, kMbIconExclamation, kMaxHintLength, kMaxHintLength / 2);

@@ -5,6 +5,7 @@
 #include "framework/Afx.h"
 #include "sealer/EncryptFields.h"
 #include "sealer/StubImage.h"
+#include "support/PhraseRules.h"
 #include "support/VMException.h"
 
 namespace zub {
@@ -17,6 +18,9 @@ void ShowPathMessage(UINT textId, UINT type, const char* path);
 // 112, 113).
 void ShowLimitMessage(UINT textId, UINT type, int bytes, int characters);
 
+// Message 107 or 112 for a phrase the rules refused, maxBytes being the
+// longest phrase they let through; nothing for an accepted one.
+void ReportPhraseCheck(PhraseCheck check, uint32_t maxBytes);
 // Message 103 for path, error icon.
 void ReportFileNotFound(const char* path);
 // Message 110 with the four values of the failed location.

@@ -39,35 +39,58 @@ bool ReadSwitch(const char* value, bool& on) {
     return on || EqualsIgnoringCase(value, "OFF");
 }
 
-void SetBit(uint16_t& flags, uint16_t bit, bool on) {
-    flags = on ? (uint16_t)(flags | bit) : (uint16_t)(flags & ~bit);
+uint16_t WithBit(uint16_t flags, uint16_t bit, bool on) {
+    return on ? (uint16_t)(flags | bit) : (uint16_t)(flags & ~bit);
 }
 
 }  // namespace
 
-OptionCheck ApplyOption(const char* token, uint16_t& flags, const char** hint, bool* strong) {
+OptionCheck ReadKeyword(const char* token, bool withStrong, Keyword& keyword) {
     const char* text = token;
     if (*text == '/' || *text == '-')
         ++text;
     if (TakeKeyword(text, "HINT=")) {
-        *hint = text;
+        keyword = {kKeywordHint, false, text};
         return kOptionApplied;
     }
     // "EXEC=" is no prefix of "EXECMSG=": the order does not matter.
-    uint16_t bit = 0;
+    KeywordName name;
     if (TakeKeyword(text, "EXEC="))
-        bit = kRunAfterDecrypt;
+        name = kKeywordExec;
     else if (TakeKeyword(text, "EXECMSG="))
-        bit = kAskBeforeRun;
-    else if (!strong || !TakeKeyword(text, "STRONG="))
+        name = kKeywordExecMessage;
+    else if (withStrong && TakeKeyword(text, "STRONG="))
+        name = kKeywordStrong;
+    else
         return kOptionUnknown;
     bool on = false;
     if (!ReadSwitch(text, on))
         return kOptionBadValue;
-    if (bit)
-        SetBit(flags, bit, on);
-    else
-        *strong = on;
+    keyword = {name, on, nullptr};
+    return kOptionApplied;
+}
+
+uint16_t FlagsWithKeyword(uint16_t flags, const Keyword& keyword) {
+    switch (keyword.name) {
+        case kKeywordExec:
+            return WithBit(flags, kRunAfterDecrypt, keyword.on);
+        case kKeywordExecMessage:
+            return WithBit(flags, kAskBeforeRun, keyword.on);
+        default:
+            return flags;
+    }
+}
+
+OptionCheck ApplyOption(const char* token, uint16_t& flags, const char** hint, bool* strong) {
+    Keyword keyword;
+    OptionCheck check = ReadKeyword(token, strong != nullptr, keyword);
+    if (check != kOptionApplied)
+        return check;
+    flags = FlagsWithKeyword(flags, keyword);
+    if (keyword.name == kKeywordHint)
+        *hint = keyword.value;
+    else if (keyword.name == kKeywordStrong)
+        *strong = keyword.on;
     return kOptionApplied;
 }
 

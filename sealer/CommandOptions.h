@@ -11,6 +11,24 @@ enum OptionCheck {
     kOptionBadValue,  // a keyword that takes ON or OFF with any other value
 };
 
+enum KeywordName { kKeywordExec, kKeywordExecMessage, kKeywordStrong, kKeywordHint };
+
+// One keyword as read from its token.
+struct Keyword {
+    KeywordName name;
+    bool on;            // EXEC=, EXECMSG=, STRONG=: the value
+    const char* value;  // HINT=: the text after "=", inside the token
+};
+
+// Reads one option token by the rules below without applying it; keyword
+// is filled only when kOptionApplied is returned. withStrong: "STRONG=" is
+// known.
+OptionCheck ReadKeyword(const char* token, bool withStrong, Keyword& keyword);
+
+// flags with EXEC= (RunAfterDecrypt) or EXECMSG= (AskBeforeRun) applied;
+// the other keywords leave them as they are.
+uint16_t FlagsWithKeyword(uint16_t flags, const Keyword& keyword);
+
 // Applies one option token. The keywords are "EXEC=" (RunAfterDecrypt in
 // flags), "EXECMSG=" (AskBeforeRun), "STRONG=" (*strong) and "HINT=", with
 // one optional leading "/" or "-", in any letter case. The first three take

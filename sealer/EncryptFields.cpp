@@ -4,7 +4,7 @@
 
 #include "cipher/CipherEngine.h"
 #include "cipher/Trailer.h"
-#include "cipher/strong/StrongKey.h"
+#include "sealer/SealFormat.h"
 #include "sealer/SealerLimits.h"
 
 namespace zub {
@@ -21,30 +21,17 @@ void WipeString(MString& text) {
     text.Clear();
 }
 
-PhraseCheck CheckPhraseLength(int length) {
-    if (length < kMinPhraseLength)
-        return kPhraseTooShort;
-    if (length > kMaxPhraseLength)
-        return kPhraseTooLong;
-    return kPhraseAccepted;
-}
-
-bool StrongPhraseLongEnough(const char* phrase, int length) {
-    return length >= 0 && TrimmedPhraseLength((const uint8_t*)phrase, (uint32_t)length) >= kStrongMinPhrase;
-}
-
 FieldCheck CheckEncryptFields(const EncryptDlgValues& values, ReadAccessProbe probe) {
     const MString& phrase = values.m_strPassword;
-    switch (CheckPhraseLength(phrase.GetLength())) {
-        case kPhraseTooShort:
+    PhraseCounting counting = PhraseCountingOf(values.m_bStrong ? kSealStrong : kSealClassic);
+    switch (CheckPhrase(phrase.GetText(), (uint32_t)phrase.GetLength(), counting, kPhraseMaxBytes)) {
+        case kPhraseShort:
             return kFieldPasswordTooShort;
-        case kPhraseTooLong:
+        case kPhraseLong:
             return kFieldPasswordTooLong;
-        case kPhraseAccepted:
+        case kPhraseFits:
             break;
     }
-    if (values.m_bStrong && !StrongPhraseLongEnough(phrase.GetText(), phrase.GetLength()))
-        return kFieldPasswordTooShort;
     if (values.m_strHint.GetLength() > kMaxHintLength)
         return kFieldHintTooLong;
     if (values.m_strFile.GetLength() == 0)

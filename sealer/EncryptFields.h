@@ -17,6 +17,8 @@ public:
     ~EncryptDlgValues();
 
     MString m_strFile;
+    // The phrase and the hint in CP932, the form the sealed file keeps and
+    // the form the checks count (each front end converts what was typed).
     MString m_strPassword;
     MString m_strHint;
     int m_nAction;       // index of the after-decryption choice; -1 for none
@@ -29,12 +31,6 @@ public:
 
 // Overwrites a string's bytes before it lets them go.
 void WipeString(MString& text);
-
-enum PhraseCheck { kPhraseAccepted, kPhraseTooShort, kPhraseTooLong };
-PhraseCheck CheckPhraseLength(int length);
-// The strong format's own rule on top: 8 bytes or more once the line breaks
-// at its end are removed, since the key is derived from what is left.
-bool StrongPhraseLongEnough(const char* phrase, int length);
 
 // The result of the dialog's checks; the first failing one wins.
 enum FieldCheck {
@@ -50,9 +46,9 @@ enum FieldCheck {
 // Returns 0 when path may be read, otherwise the error number (EACCES ...).
 typedef int (*ReadAccessProbe)(const char* path);
 
-// The checks in order: phrase length (for the strong format without its
-// trailing line breaks as well), hint length, a file given, the file
-// readable. probe runs only when everything before it passed.
+// The checks in order: phrase length (counted as the chosen format counts
+// it), hint length, a file given, the file readable. probe runs only when
+// everything before it passed.
 FieldCheck CheckEncryptFields(const EncryptDlgValues& values, ReadAccessProbe probe);
 
 // The trailer's flags after the after-decryption choice at index: 0 nothing,

@@ -1,8 +1,5 @@
 #include "sealer/EncrypterApp.h"
 
-#include <string.h>
-
-#include "cipher/strong/StrongTrailer.h"
 #include "sealer/AppMessages.h"
 #include "sealer/CommandLine.h"
 #include "sealer/CommandOptions.h"
@@ -14,17 +11,11 @@
 #include "sealer/SealerStrings.h"
 #include "sealer/SecretMemory.h"
 #include "sealer/StoredText.h"
-#include "sealer/StrongChoice.h"
 
 namespace zub {
 
 CEncrypterApp::CEncrypterApp(CipherEngine& engine)
-    : m_nRunResult(0),
-      m_bStrong(true),
-      m_nIterations(kStrongDefaultIterations),
-      m_bNoProgram(false),
-      m_engine(engine),
-      m_bPhraseFromCommandLine(false) {
+    : m_outcome(kSealRefused), m_engine(engine), m_bPhraseFromCommandLine(false) {
     // As the Windows zip lays them out beside zubseal.exe.
     m_pszReadMeJapanese = "README-ja.txt";
     m_pszReadMeEnglish = "README-en.txt";
@@ -50,11 +41,11 @@ BOOL CEncrypterApp::InitInstance() {
     // system draws them that way.
     if (!m_engine.Initialize()) {
         AfxMessageBox(IDS_OUT_OF_MEMORY, kMbIconError);
+        StopRun(kSealFailed);
         return FALSE;
     }
-    KeepSecretsInMemory(m_engine);
-    if (m_args.GetCount() == 0)
-        SplitCommandLine(m_args, m_lpCmdLine);
+    KeepSecretsInMemory(m_engine, m_request.phrase);
+    SplitCommandLine(m_args, m_lpCmdLine);
     // A token that could not be read would leave the file sealed without
     // what the user asked for, or with a phrase the user did not mean: after
     // the first one's message nothing is sealed, and no dialog asks.
@@ -62,16 +53,21 @@ BOOL CEncrypterApp::InitInstance() {
         if (!ReadToken(i))
             return FALSE;
     }
-    RefuseShortStrongPhrase();
-    if (DecideRunMode(m_engine.password) == kRunFromCommandLine)
-        m_nRunResult = RunEncryption(FALSE);
+    RecheckPhraseForFormat();
+    if (DecideRunMode(m_request.phrase.Text()) == kRunFromCommandLine)
+        RunEncryption(FALSE);
     else if (RunDialog())
-        m_nRunResult = RunEncryption(TRUE);
+        RunEncryption(TRUE);
     return FALSE;
 }
 
 int CEncrypterApp::ExitInstance() {
-    return m_nRunResult == 1 ? 0 : 1;
+    return m_outcome == kSealWritten ? 0 : 1;
+}
+
+int CEncrypterApp::StopRun(SealOutcome why) {
+    m_outcome = why;
+    return 0;
 }
 
 // False, after its message, for a token that ends the program: an option
@@ -92,8 +88,10 @@ bool CEncrypterApp::ReadToken(int index) {
         return true;
     }
     const char* hint = 0;
-    switch (ApplyOption(token.GetText(), m_engine.trailer.flags, &hint,
-                        StrongKeywordRead() ? &m_bStrong : nullptr)) {
+    bool strong = m_request.format == kSealStrong;
+    OptionCheck check = ApplyOption(token.GetText(), m_request.flags, &hint, &strong);
+    m_request.format = strong ? kSealStrong : kSealClassic;
+    switch (check) {
         case kOptionApplied:
             return !hint || StoreHint(hint, true);
         case kOptionUnknown:
@@ -109,73 +107,42 @@ bool CEncrypterApp::ReadToken(int index) {
     return false;
 }
 
-// The limits count the bytes the phrase is keyed with, in CP932.
+// The limits count the bytes of CP932, as typed: the format, and with it
+// how the phrase is counted, may still change with a later token.
 bool CEncrypterApp::AcceptPassword(const MString& token) {
     MString stored;
     if (!MakeStoredPhrase(token.GetText(), stored))
         return false;
-    PhraseCheck check = CheckPhraseLength(stored.GetLength());
-    if (check == kPhraseAccepted && stored.GetLength() > kMaxOpenablePhrase)
-        check = kPhraseTooLong;
-    switch (check) {
-        case kPhraseTooShort:
-            ShowLimitMessage(IDS_PASSWORD_TOO_SHORT, kMbIconExclamation, kMinPhraseLength,
-                             kMinPhraseLength / 2);
-            break;
-        case kPhraseTooLong:
-            ShowLimitMessage(IDS_PASSWORD_TOO_LONG, kMbIconExclamation, kMaxOpenablePhrase,
-                             kMaxOpenablePhrase / 2);
-            break;
-        case kPhraseAccepted:
-            m_engine.SetPassword(stored.GetText());
-            break;
-    }
+    PhraseCheck check =
+        CheckPhrase(stored.GetText(), (uint32_t)stored.GetLength(), kCountTyped, kPhraseOpenableBytes);
+    if (check == kPhraseFits)
+        m_request.phrase.Assign(stored.GetText(), (uint32_t)stored.GetLength());
     WipeString(stored);
-    return check == kPhraseAccepted;
+    ReportPhraseCheck(check, kPhraseOpenableBytes);
+    return check == kPhraseFits;
 }
 
-// "STRONG=" follows the phrase on the command line, so the strong format's
-// own rule is applied once every token is read. A phrase it refuses is
-// treated as a short one: message 107, and the dialog asks instead.
-void CEncrypterApp::RefuseShortStrongPhrase() {
-    const char* phrase = m_engine.password;
-    if (!m_bStrong || !m_bPhraseFromCommandLine || !phrase)
+// "STRONG=" follows the phrase on the command line, so the phrase is counted
+// again once every token is read, as the chosen format counts it. The phrase
+// kept holds the keyed bytes alone: a format that counts them as typed has
+// had its check. A phrase refused now is treated as a short one: message
+// 107, and the dialog asks instead.
+void CEncrypterApp::RecheckPhraseForFormat() {
+    if (!m_bPhraseFromCommandLine || PhraseCountingOf(m_request.format) != kCountKeyed)
         return;
-    int length = (int)strlen(phrase);
-    if (StrongPhraseLongEnough(phrase, length))
+    const PassPhrase& phrase = m_request.phrase;
+    if (CheckPhrase(phrase.Text(), phrase.Length(), kCountKeyed, kPhraseOpenableBytes) == kPhraseFits)
         return;
-    ShowLimitMessage(IDS_PASSWORD_TOO_SHORT, kMbIconExclamation, kMinPhraseLength, kMinPhraseLength / 2);
-    SecureZero(m_engine.password, (uint32_t)length);
-}
-
-// A phrase without the form the decrypting program keys with is refused like
-// any other: no password is set. True when it was set.
-bool CEncrypterApp::SetStoredPassword(const char* phrase) {
-    MString stored;
-    bool made = MakeStoredPhrase(phrase, stored);
-    if (made)
-        m_engine.SetPassword(stored.GetText());
-    WipeString(stored);
-    return made;
+    ReportPhraseCheck(kPhraseShort, kPhraseOpenableBytes);
+    m_request.phrase.Clear();
 }
 
 // False, after its message, when the hint cannot be stored as given: it is
 // never stored cut short or without what could not be kept.
 bool CEncrypterApp::StoreHint(const char* hint, bool withPrefix) {
-    MString text, storedHint;
-    if ((withPrefix && !LoadStoredText(IDS_HINT_PREFIX, text)) ||
-        !MakeStoredText(hint, kStoredHint, storedHint))
-        return false;
-    int prefixLength = text.GetLength();
-    text.Append(storedHint.GetText());
-    // A longer hint would wrap the block's 16-bit length and be stored garbled.
-    if (!m_engine.SetHintBlock(text.GetText())) {
-        int limit = kMaxStoredHint - prefixLength;
-        ShowLimitMessage(IDS_HINT_TOO_LONG, kMbIconExclamation, limit, limit / 2);
-        return false;
-    }
-    m_strHintText.Assign(text.GetText());
-    return true;
+    MString stored;
+    return MakeStoredText(hint, kStoredHint, stored) &&
+           SetRequestHint(m_request, stored.GetText(), withPrefix);
 }
 
 BOOL CEncrypterApp::SetInputFile(const char* path) {
@@ -183,9 +150,9 @@ BOOL CEncrypterApp::SetInputFile(const char* path) {
     char* filePart = 0;
     if (!ResolveFilePath(path, sizeof buffer, buffer, &filePart))
         return FALSE;
-    m_strName.Assign(filePart);
+    m_request.name.Assign(filePart);
     *filePart = 0;
-    m_strDir.Assign(buffer);
+    m_request.folder.Assign(buffer);
     return TRUE;
 }
 
@@ -193,28 +160,32 @@ void CEncrypterApp::ReportFileNotFound(const char* path) {
     zub::ReportFileNotFound(path);
 }
 
+// The dialog leaves the phrase and the hint in CP932. The name it checked is
+// the one typed; the run converts the name the file has on disk.
 BOOL CEncrypterApp::RunDialog() {
     EncryptDlgValues values;
-    values.m_strFile.Assign(m_strDir.GetText());
-    values.m_strFile.Append(m_strName.GetText());
+    values.m_strFile.Assign(m_request.folder.GetText());
+    values.m_strFile.Append(m_request.name.GetText());
     // As the command line chose, or the defaults.
-    values.m_bStrong = m_bStrong;
-    values.m_nAction = ActionForFlags(m_engine.trailer.flags);
+    values.m_bStrong = m_request.format == kSealStrong;
+    values.m_nAction = ActionForFlags(m_request.flags);
     if (ShowEncryptDialog(values) != kIdOk)
         return FALSE;
-    m_bStrong = values.m_bStrong != FALSE;
-    // The engine takes the values even when the file then fails to resolve;
-    // no run follows in that case.
+    m_request.format = values.m_bStrong ? kSealStrong : kSealClassic;
+    // The request takes the values even when the file then fails to
+    // resolve; no run follows in that case.
     BOOL resolved = SetInputFile(values.m_strFile.GetText());
-    if (!resolved)
+    if (!resolved) {
         ReportFileNotFound(values.m_strFile.GetText());
-    SetStoredPassword(values.m_strPassword.GetText());
+        StopRun(kSealFailed);
+    }
+    m_request.phrase.Assign(values.m_strPassword.GetText(), (uint32_t)values.m_strPassword.GetLength());
     // An empty box keeps a hint from the command line; one that cannot be
     // stored stops the run.
     if (values.m_strHint.GetLength() > 0 &&
-        !StoreHint(values.m_strHint.GetText(), values.m_bHintPrefix != FALSE))
+        !SetRequestHint(m_request, values.m_strHint.GetText(), values.m_bHintPrefix != FALSE))
         resolved = FALSE;
-    m_engine.trailer.flags = FlagsForAction(values.m_nAction, m_engine.trailer.flags);
+    m_request.flags = FlagsForAction(values.m_nAction, m_request.flags);
     return resolved;
 }
 

@@ -1,71 +1,61 @@
-// One sealing run: the output's name, the overwrite question, and the file
-// written as stub image, encrypted chunks, hint block, name block, trailer.
-#include "cipher/SealedLayout.h"
+// One sealing run: the output's name, the overwrite question, and what every
+// format needs once (the phrase, the file's times, the stub image, the
+// progress) before the writer of the request's format writes the file.
 #include "framework/FileDialog.h"
-#include "platform/StrongCrypto.h"
 #include "sealer/AppMessages.h"
 #include "sealer/EncrypterApp.h"
 #include "sealer/FileAccess.h"
 #include "sealer/OutputName.h"
 #include "sealer/ProgressIndicator.h"
-#include "sealer/SealPieces.h"
-#include "sealer/SealedOutput.h"
+#include "sealer/SealWriter.h"
 #include "sealer/SealerStrings.h"
 #include "sealer/StoredText.h"
 #include "sealer/StubImage.h"
-#include "support/MFileStream.h"
 #include "support/MFileTimes.h"
-#include "support/VMException.h"
 
 namespace zub {
 
-namespace {
-
-// The input: read in full pieces; others may read it meanwhile but not write.
-const int kInputFlags = ReadFully | DenyWrite | OpenRead;
-
-}  // namespace
-
 int CEncrypterApp::RunEncryption(BOOL showResult) {
+    ClassicFileWriter classic(m_engine);
+    StrongFileWriter strong;
+    SealWriter& writer = m_request.format == kSealClassic ? static_cast<SealWriter&>(classic) : strong;
     // Told before any question about the output: nothing can be sealed.
-    if (m_bStrong && !platform::StrongCryptoAvailable()) {
-        AfxMessageBox(IDS_STRONG_UNAVAILABLE, kMbIconError);
-        return 0;
-    }
+    if (!writer.Available())
+        return StopRun(kSealFailed);
     // A name the sealed file cannot keep is refused before any question
     // about the output.
-    MString storedName;
-    if (!MakeStoredText(m_strName.GetText(), kStoredName, storedName))
-        return 0;
+    if (!MakeStoredText(m_request.name.GetText(), kStoredName, m_request.storedName))
+        return StopRun(kSealRefused);
     MString output;
     if (!ChooseOutputPath(output))
         return 0;
-    m_strOutput.Assign(output.GetText());
+    m_request.output.Assign(output.GetText());
     MString input;
-    input.Assign(m_strDir.GetText());
-    input.Append(m_strName.GetText());
-    int result = EncryptFile(input.GetText(), output.GetText(), m_strName.GetText());
+    input.Assign(m_request.folder.GetText());
+    input.Append(m_request.name.GetText());
+    int result = EncryptFile(writer, input.GetText(), output.GetText());
     if (result == 1 && showResult)
         ShowMessageWith(IDS_SEALED, kMbIconInformation, output.GetText());
     return result;
 }
 
 SealedFileKind CEncrypterApp::OutputKind() const {
-    return m_bStrong && m_bNoProgram ? kSealedDataOnly : kSealedProgram;
+    return m_request.withProgram ? kSealedProgram : kSealedDataOnly;
 }
 
 // The output goes next to the input; an existing file is replaced only when
-// the user agrees, otherwise the Save As dialog offers another name.
+// the user agrees, otherwise the Save As dialog offers another name. False
+// once the run has recorded why it stops.
 bool CEncrypterApp::ChooseOutputPath(MString& output) {
-    if (m_strOutput.GetLength() > 0) {
-        output.Assign(m_strOutput.GetText());
+    if (m_request.output.GetLength() > 0) {
+        output.Assign(m_request.output.GetText());
     } else {
         char name[kOutputNameSize];
-        if (!MakeOutputName(m_strName.GetText(), name, OutputKind())) {
-            ShowMessageWith(IDS_OUTPUT_NAME_TOO_LONG, kMbIconError, m_strName.GetText());
-            return false;
+        if (!MakeOutputName(m_request.name.GetText(), name, OutputKind())) {
+            ShowMessageWith(IDS_OUTPUT_NAME_TOO_LONG, kMbIconError, m_request.name.GetText());
+            return StopRun(kSealFailed);
         }
-        output.Assign(m_strDir.GetText());
+        output.Assign(m_request.folder.GetText());
         output.Append(name);
     }
     if (!EntryExists(output.GetText()))
@@ -75,77 +65,35 @@ bool CEncrypterApp::ChooseOutputPath(MString& output) {
     CFileDialog dialog(FALSE, OutputKind() == kSealedDataOnly ? ".zub" : ".EXE", output.GetText(),
                        kOfnOverwritePrompt | kOfnNoReadOnlyReturn | kOfnLongNames | kOfnEnableSizing);
     if (dialog.DoModal() != kIdOk)
-        return false;
+        return StopRun(kSealRefused);
     output.Assign(dialog.GetPathName());
     return true;
 }
 
-int CEncrypterApp::EncryptFile(const char* input, const char* output, const char* name) {
-    if (m_bStrong)
-        return EncryptStrongFile(input, output, name);
+int CEncrypterApp::EncryptFile(SealWriter& writer, const char* input, const char* output) {
+    // No phrase (it was refused and said so, or held only line breaks) ends
+    // the run without a message, before any file.
+    if (m_request.phrase.IsEmpty())
+        return StopRun(kSealRefused);
     MFileTimes times;
-    ProgressIndicator progress;
-    if (!m_engine.PrepareKey())
-        return 0;  // the phrase held only line breaks: nothing to key with
-    MString storedName;
-    if (!MakeStoredText(name, kStoredName, storedName))
-        return 0;
-    m_engine.SetNameBlock(storedName.GetText());
     if (!times.Capture(input)) {
         ShowPathMessage(IDS_CANNOT_READ_FILE, kMbIconError, input);
-        return 0;
+        return StopRun(kSealFailed);
     }
-    m_engine.trailer.creationTime = times.creationTime;
-    m_engine.trailer.lastWriteTime = times.lastWriteTime;
-    if (!CheckSealedSize(input))
-        return 0;
-    StubImage stub;
-    if (!LocateStubImage(stub)) {
-        ReportResourceError(stub);
-        return 0;
+    SealSource source = {input, output, {0, 0, 0, nullptr}, times.creationTime, times.lastWriteTime};
+    if (!writer.Prepare(m_request, source))
+        return StopRun(kSealFailed);
+    // Without the program the data stands alone: its layout is found from
+    // the end of the file, whatever precedes the payload.
+    if (m_request.withProgram && !LocateStubImage(source.stub)) {
+        ReportResourceError(source.stub);
+        return StopRun(kSealFailed);
     }
+    ProgressIndicator progress;
     progress.Show();
-    int result = WriteSealedFile(input, output, stub, progress);
+    m_outcome = writer.Write(m_request, source, progress);
     progress.Close();
-    return result;
-}
-
-// The reader finds every region by signed 32-bit distances from the end of
-// the file: a larger file could be written but never opened.
-bool CEncrypterApp::CheckSealedSize(const char* input) {
-    uint64_t size = 0;
-    if (!QueryFileSize(input, size)) {
-        ShowPathMessage(IDS_CANNOT_READ_FILE, kMbIconError, input);
-        return false;
-    }
-    if (!SealedTailFits(size, m_engine.trailer.nameLength, m_engine.trailer.hintLength)) {
-        ShowPathMessage(IDS_FILE_TOO_LARGE, kMbIconError, input);
-        return false;
-    }
-    return true;
-}
-
-int CEncrypterApp::WriteSealedFile(const char* input, const char* output, const StubImage& stub,
-                                   ProgressIndicator& progress) {
-    try {
-        MFileStream in;
-        SealedOutput out(output);
-        in.Open(input, kInputFlags);
-        out.Open();
-        out.Write(stub.data, (int)stub.size);
-        SealPieces(in, out, m_engine, progress);
-        if (m_engine.trailer.hintLength != 0)
-            out.Write(m_engine.hintBlock, m_engine.trailer.hintLength);
-        out.Write(m_engine.nameBlock, m_engine.trailer.nameLength);
-        uint8_t trailer[kTrailerSize];
-        StoreTrailer(m_engine.trailer, trailer);
-        out.Write(trailer, (int)kTrailerSize);
-        out.Commit();  // the output first, then the input is closed
-        return 1;
-    } catch (VMFileException* e) {
-        ReportFileException(e);
-        return 0;
-    }
+    return m_outcome == kSealWritten ? 1 : 0;
 }
 
 }  // namespace zub

@@ -2,8 +2,8 @@
 
 namespace zub {
 
-RunMode DecideRunMode(const char* passwordRecord) {
-    return passwordRecord && passwordRecord[0] ? kRunFromCommandLine : kRunFromDialog;
+RunMode DecideRunMode(const char* phrase) {
+    return phrase && phrase[0] ? kRunFromCommandLine : kRunFromDialog;
 }
 
 }  // namespace zub

@@ -8,7 +8,7 @@ enum RunMode {
     kRunFromDialog,       // no phrase: the dialog asks, and success is reported
 };
 
-// Decided from the engine's password record once the command line is read.
-RunMode DecideRunMode(const char* passwordRecord);
+// Decided from the phrase (the keyed bytes) once the command line is read.
+RunMode DecideRunMode(const char* phrase);
 
 }  // namespace zub

@@ -5,15 +5,8 @@
 
 namespace zub {
 
-const int kMinPhraseLength = 8;
-const int kMaxPhraseLength = 4096;
+// The phrase's limits are everyone's: support/PhraseRules.h.
 const int kMaxHintLength = 4096;
-// The decrypting program reads at most this much of a phrase: a longer one
-// would seal a file nobody can open. On Windows the token buffer below
-// already keeps command-line phrases shorter; the native sealer has none.
-const int kMaxOpenablePhrase = 4095;
-// The dialog's password box refuses more before the length checks run.
-const int kDialogPhraseLimit = 1024;
 // A command-line token is gathered in a buffer of this size, its NUL included.
 const int kTokenBufferSize = 1024;
 const int kMaxTokenLength = kTokenBufferSize - 1;

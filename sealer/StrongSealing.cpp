@@ -1,23 +1,18 @@
-// A sealing run in the strong format: the steps and messages of the classic
-// run, the content sealed by StrongWriter. Lengths are 64-bit throughout:
-// the strong format has no 2 GiB limit, and the input is only read in
-// order, never measured through the stream's 32-bit positions.
+// The strong format's writer: the content sealed by StrongWriter behind the
+// stub (or alone). Lengths are 64-bit throughout: the strong format has no
+// 2 GiB limit, and the input is only read in order, never measured through
+// the stream's 32-bit positions.
 #include <stdlib.h>
-#include <string.h>
 
 #include "cipher/strong/StrongWriter.h"
 #include "framework/Afx.h"
+#include "platform/StrongCrypto.h"
 #include "sealer/AppMessages.h"
-#include "sealer/EncrypterApp.h"
 #include "sealer/FileAccess.h"
-#include "sealer/ProgressIndicator.h"
+#include "sealer/SealWriter.h"
 #include "sealer/SealedOutput.h"
-#include "sealer/SealerLimits.h"
 #include "sealer/SealerStrings.h"
-#include "sealer/StoredText.h"
-#include "sealer/StubImage.h"
 #include "support/MFileStream.h"
-#include "support/MFileTimes.h"
 #include "support/VMException.h"
 
 namespace zub {
@@ -39,7 +34,9 @@ void Derive(void* context) {
     derivation->status = derivation->writer->DeriveKey(derivation->phrase, derivation->length);
 }
 
-void ReportStrongFailure(StrongStatus status) {
+// A phrase the key derivation refuses is the user's to correct; anything
+// else failed on the system's side.
+SealOutcome ReportStrongFailure(StrongStatus status) {
     switch (status) {
         case kStrongCryptoUnavailable:
             AfxMessageBox(IDS_STRONG_UNAVAILABLE, kMbIconError);
@@ -48,13 +45,13 @@ void ReportStrongFailure(StrongStatus status) {
             AfxMessageBox(IDS_OUT_OF_MEMORY, kMbIconError);
             break;
         case kStrongPhraseTooShort:
-            ShowLimitMessage(IDS_PASSWORD_TOO_SHORT, kMbIconExclamation, kMinPhraseLength,
-                             kMinPhraseLength / 2);
-            break;
+            ReportPhraseCheck(kPhraseShort, kPhraseMaxBytes);
+            return kSealRefused;
         default:
             AfxMessageBox(IDS_STRONG_FAILED, kMbIconError);
             break;
     }
+    return kSealFailed;
 }
 
 // One piece and its tag; the plaintext it held is wiped when it goes.
@@ -92,87 +89,66 @@ StrongStatus SealStrongPieces(MFileStream& in, SealedOutput& out, StrongWriter& 
     return kStrongOk;
 }
 
+}  // namespace
+
+bool StrongFileWriter::Available() {
+    if (platform::StrongCryptoAvailable())
+        return true;
+    AfxMessageBox(IDS_STRONG_UNAVAILABLE, kMbIconError);
+    return false;
+}
+
 // Derives the key while the progress window stays alive, then writes the
 // file behind the stub (none: an empty image). Nothing is left behind unless
 // it is complete.
-int WriteStrongFile(const char* input, const char* output, const StubImage& stub, const char* phrase,
-                    StrongSealRequest& request, ProgressIndicator& progress) {
+SealOutcome StrongFileWriter::Write(const SealRequest& request, const SealSource& source,
+                                    ProgressIndicator& progress) {
     PieceBuffer piece;
     if (!piece.bytes) {
         AfxMessageBox(IDS_OUT_OF_MEMORY, kMbIconError);
-        return 0;
+        return kSealFailed;
     }
+    StrongSealRequest sealing = {};
+    sealing.iterations = request.iterations;
+    sealing.name = (const uint8_t*)request.storedName.GetText();
+    sealing.nameLength = (uint32_t)request.storedName.GetLength();
+    sealing.hint = (const uint8_t*)request.hint.GetText();
+    sealing.hintLength = (uint32_t)request.hint.GetLength();
+    sealing.flags = request.flags;
+    sealing.creationTime = source.creationTime;
+    sealing.lastWriteTime = source.lastWriteTime;
     try {
         MFileStream in;
-        in.Open(input, kInputFlags);
+        in.Open(source.input, kInputFlags);
         // Measured once the input is open and nobody may write to it.
-        if (!QueryFileSize(input, request.plainLength)) {
-            ShowPathMessage(IDS_CANNOT_READ_FILE, kMbIconError, input);
-            return 0;
+        if (!QueryFileSize(source.input, sealing.plainLength)) {
+            ShowPathMessage(IDS_CANNOT_READ_FILE, kMbIconError, source.input);
+            return kSealFailed;
         }
         StrongWriter writer;
-        StrongStatus status = writer.Prepare(request);
+        StrongStatus status = writer.Prepare(sealing);
         if (status == kStrongOk) {
-            Derivation derivation = {&writer, (const uint8_t*)phrase, (uint32_t)strlen(phrase), kStrongOk};
+            Derivation derivation = {&writer, (const uint8_t*)request.phrase.Text(), request.phrase.Length(),
+                                     kStrongOk};
             progress.RunWhileShown(Derive, &derivation);
             status = derivation.status;
         }
-        SealedOutput out(output);
+        SealedOutput out(source.output);
         if (status == kStrongOk) {
             out.Open();
-            if (stub.size > 0)
-                out.Write(stub.data, (int)stub.size);
+            if (source.stub.size > 0)
+                out.Write(source.stub.data, (int)source.stub.size);
             status = SealStrongPieces(in, out, writer, progress, piece.bytes);
         }
-        if (status != kStrongOk) {
-            ReportStrongFailure(status);
-            return 0;
-        }
+        if (status != kStrongOk)
+            return ReportStrongFailure(status);
         out.Write(writer.Finish(), (int)writer.TailLength());
         out.Commit();  // the output first, then the input is closed
-        return 1;
+        return kSealWritten;
     } catch (VMFileException* e) {
         ReportFileException(e);
-        return 0;
+        return kSealFailed;
     }
-}
-
-}  // namespace
-
-int CEncrypterApp::EncryptStrongFile(const char* input, const char* output, const char* name) {
-    MFileTimes times;
-    ProgressIndicator progress;
-    // As the classic run: no phrase (it was refused and said so, or held only
-    // line breaks) ends the run without a message, before any file.
-    if (!m_engine.password || !m_engine.password[0])
-        return 0;
-    MString storedName;
-    if (!MakeStoredText(name, kStoredName, storedName))
-        return 0;
-    if (!times.Capture(input)) {
-        ShowPathMessage(IDS_CANNOT_READ_FILE, kMbIconError, input);
-        return 0;
-    }
-    // Without the program the data stands alone: its layout is found from
-    // the end of the file, whatever precedes the payload.
-    StubImage stub = {0, 0, 0, nullptr};
-    if (!m_bNoProgram && !LocateStubImage(stub)) {
-        ReportResourceError(stub);
-        return 0;
-    }
-    StrongSealRequest request = {};
-    request.iterations = m_nIterations;
-    request.name = (const uint8_t*)storedName.GetText();
-    request.nameLength = (uint32_t)storedName.GetLength();
-    request.hint = (const uint8_t*)m_strHintText.GetText();
-    request.hintLength = (uint32_t)m_strHintText.GetLength();
-    request.flags = m_engine.trailer.flags;
-    request.creationTime = times.creationTime;
-    request.lastWriteTime = times.lastWriteTime;
-    progress.Show();
-    int result = WriteStrongFile(input, output, stub, m_engine.password, request, progress);
-    progress.Close();
-    return result;
 }
 
 }  // namespace zub

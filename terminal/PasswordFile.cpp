@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "Translation.h"
+#include "support/PhraseRules.h"
 
 namespace zub {
 
@@ -15,8 +16,7 @@ namespace zub {
 static const size_t kMaxPasswordFile = 64 * 1024;
 
 void DropTrailingLineBreaks(std::string& phrase) {
-    while (!phrase.empty() && (phrase.back() == '\n' || phrase.back() == '\r'))
-        phrase.pop_back();
+    phrase.resize(KeyedPhraseLength((const uint8_t*)phrase.data(), (uint32_t)phrase.size()));
 }
 
 PasswordFileResult ReadPasswordFile(const std::string& path, std::string& phrase, std::string& error) {

@@ -18,7 +18,7 @@ enum PasswordFileResult {
 // kPasswordRead sets `error` (one line, naming the file).
 PasswordFileResult ReadPasswordFile(const std::string& path, std::string& phrase, std::string& error);
 
-// Drops the CR and LF bytes at the end, as the programs do before they key.
+// Drops the CR and LF bytes at the end, which the programs never key with.
 void DropTrailingLineBreaks(std::string& phrase);
 
 }  // namespace zub

@@ -40,6 +40,12 @@ bool SecretBuffer::Allocate(size_t size) {
     return true;
 }
 
+void WipeSecret(std::string& text) {
+    if (!text.empty())
+        SecureZero(&text[0], (uint32_t)text.size());
+    text.clear();
+}
+
 void WipeArgument(int argc, char** argv, const char* secret) {
     if (!secret || !*secret)
         return;

@@ -6,6 +6,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <string>
+
 namespace zub {
 
 // For the whole run: no core file is written, and no other process of the
@@ -34,6 +36,10 @@ private:
     uint8_t* bytes_ = nullptr;
     size_t size_ = 0;
 };
+
+// Overwrites every byte text holds, in a way the compiler keeps, and empties
+// it: for copies of the phrase on their way to the one buffer that keeps it.
+void WipeSecret(std::string& text);
 
 // Overwrites, in the process's own argument memory, every argument equal to
 // `secret`, so that ps and /proc/PID/cmdline no longer show it. The caller

@@ -1,14 +1,9 @@
 #include "StrongKey.h"
 
 #include "support/Bytes.h"
+#include "support/PhraseRules.h"
 
 namespace zub {
-
-uint32_t TrimmedPhraseLength(const uint8_t* phrase, uint32_t length) {
-    while (length > 0 && (phrase[length - 1] == '\r' || phrase[length - 1] == '\n'))
-        --length;
-    return length;
-}
 
 StrongStatus StrongStatusOf(platform::CryptoResult result) {
     switch (result) {
@@ -23,8 +18,8 @@ StrongStatus StrongStatusOf(platform::CryptoResult result) {
 
 StrongStatus OpenStrongKey(const uint8_t* phrase, uint32_t length, const StrongTrailer& trailer,
                            platform::GcmCipher& cipher) {
-    length = TrimmedPhraseLength(phrase, length);
-    if (length < kStrongMinPhrase)
+    length = KeyedPhraseLength(phrase, length);
+    if (length < kPhraseMinBytes)
         return kStrongPhraseTooShort;
     uint8_t key[kStrongKeySize];
     platform::CryptoResult result =

@@ -11,12 +11,10 @@
 
 namespace zub {
 
-// The phrase's length without the CR and LF bytes at its end.
-uint32_t TrimmedPhraseLength(const uint8_t* phrase, uint32_t length);
-
-// Derives the key from the trimmed phrase and opens `cipher` with it; the
-// raw key is wiped before this returns. Refuses a phrase that keeps fewer
-// than 8 bytes without deriving anything.
+// Derives the key from the phrase without its trailing line breaks and opens
+// `cipher` with it; the raw key is wiped before this returns. Refuses a
+// phrase the rules call too short (support/PhraseRules.h) without deriving
+// anything.
 StrongStatus OpenStrongKey(const uint8_t* phrase, uint32_t length, const StrongTrailer& trailer,
                            platform::GcmCipher& cipher);
 

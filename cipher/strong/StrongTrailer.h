@@ -28,8 +28,6 @@ const uint32_t kStrongDefaultIterations = 600000;
 // The name and hint lengths are 32-bit fields, but readers hold each text in
 // memory: the classic format's 16-bit ceiling stays.
 const uint32_t kStrongMaxText = 65534;
-// Bytes a phrase must keep after its trailing line breaks are removed.
-const uint32_t kStrongMinPhrase = 8;
 
 struct StrongTrailer {
     uint8_t salt[kStrongSaltSize];

@@ -5,6 +5,7 @@
 #include "cipher/strong/StrongKey.h"
 #include "opener/StubLimits.h"
 #include "support/Cp932.h"
+#include "support/PhraseRules.h"
 
 namespace zub {
 
@@ -81,11 +82,11 @@ static void Confirm(HWND dialog) {
         ShowStubMessage(dialog, MB_OK, kNoText, kTextPhraseWithoutCp932);
         return;
     }
-    if (bytes < kMinPhraseBytes) {
+    if (bytes < kPhraseMinBytes) {
         ShowStubMessage(dialog, MB_OK, kNoText, kTextPhraseTooShort);
         return;
     }
-    stub.phrase[TrimmedPhraseLength((const uint8_t*)stub.phrase, bytes)] = 0;
+    stub.phrase[KeyedPhraseLength((const uint8_t*)stub.phrase, bytes)] = 0;
     if (GetDlgItemTextW(dialog, IDC_SAVE_PATH, stub.savePath, kPathBuffer) == 0) {
         ShowStubMessage(dialog, MB_OK, kNoText, kTextNoSavePath);
         return;

@@ -3,16 +3,16 @@
 // The dialog's checks run as its OK button runs them, with its messages; a
 // failed check asks for that field again, as the dialog stays open on it.
 
-#include <algorithm>
 #include <string>
 
 #include "framework/FrameworkStrings.h"
 #include "sealer/AppMessages.h"
 #include "sealer/EncryptDialog.h"
 #include "sealer/FileAccess.h"
-#include "sealer/SealerLimits.h"
 #include "sealer/SealerStrings.h"
+#include "support/PhraseRules.h"
 #include "terminal/Cp932Text.h"
+#include "terminal/SecretMemory.h"
 #include "terminal/TerminalPrompt.h"
 #include "terminal/Translation.h"
 
@@ -23,16 +23,12 @@ namespace {
 // The check box's text names the line as it is stored, in Japanese.
 const char kHintLine[] = u8"パスワード文のヒント：";
 
-void Wipe(std::string& text) {
-    std::fill(text.begin(), text.end(), '\0');
-}
-
 void Tell(const std::string& text) {
     AfxMessageBox(text.c_str(), kMbIconExclamation);
 }
 
-// values: the phrase in CP932 (the dialog's lengths count its bytes), file
-// and hint as the terminal gave them.
+// values: the phrase and the hint in CP932 (the dialog's lengths count
+// their bytes), the file as the terminal gave it.
 class EncryptPrompts {
 public:
     explicit EncryptPrompts(EncryptDlgValues& values) : m_values(values) {}
@@ -71,26 +67,26 @@ private:
             bool answered = PromptSecret(_("Password phrase (again): "), second);
             bool same = first == second;
             bool converted = Utf8ToCp932(first, stored);
-            Wipe(first);
-            Wipe(second);
+            WipeSecret(first);
+            WipeSecret(second);
             if (!answered) {
-                Wipe(stored);
+                WipeSecret(stored);
                 return false;
             }
             if (!same) {
                 Tell(_("the two phrases differ; type it again"));
             } else if (!converted) {
                 Tell(_("the password phrase has characters without a Shift-JIS (CP932) form; type it again"));
-            } else if (stored.size() > (size_t)kDialogPhraseLimit) {
+            } else if (stored.size() > kPhraseBoxBytes) {
                 ShowMessageWith(AFX_IDP_PARSE_STRING_SIZE, kMbIconExclamation,
-                                std::to_string(kDialogPhraseLimit).c_str());
+                                std::to_string(kPhraseBoxBytes).c_str());
             } else {
                 WipeString(m_values.m_strPassword);
                 m_values.m_strPassword.Assign(stored.c_str());
-                Wipe(stored);
+                WipeSecret(stored);
                 return true;
             }
-            Wipe(stored);
+            WipeSecret(stored);
         }
     }
 
@@ -116,7 +112,7 @@ private:
                 break;
             Tell(_("the hint has characters without a Shift-JIS (CP932) form; type it again"));
         }
-        m_values.m_strHint.Assign(typed.c_str());
+        m_values.m_strHint.Assign(stored.c_str());
         return typed.empty() || AskHintPrefix();
     }
 
@@ -160,16 +156,8 @@ private:
         }
     }
 
-    // The dialog's checks count the hint's bytes in CP932, as it is stored.
     FieldCheck Check() {
-        EncryptDlgValues checked;
-        std::string hint;
-        Utf8ToCp932(m_values.m_strHint.GetText(), hint);  // AskHint made sure it converts
-        checked.m_strPassword.Assign(m_values.m_strPassword.GetText());
-        checked.m_strHint.Assign(hint.c_str());
-        checked.m_strFile.Assign(m_values.m_strFile.GetText());
-        checked.m_bStrong = m_values.m_bStrong;
-        return CheckEncryptFields(checked, [](const char* path) { return AccessFile(path, 4); });
+        return CheckEncryptFields(m_values, [](const char* path) { return AccessFile(path, 4); });
     }
 
     EncryptDlgValues& m_values;

@@ -1,7 +1,5 @@
 #include "sealer/terminal/KeywordToken.h"
 
-#include <stdint.h>
-
 #include "sealer/CommandOptions.h"
 
 namespace zub {
@@ -9,9 +7,8 @@ namespace zub {
 // The shared rule of both sealers, without "STRONG=": here the format has
 // options of its own.
 KeywordCheck CheckKeywordToken(const char* token) {
-    uint16_t flags = 0;
-    const char* hint = nullptr;
-    switch (ApplyOption(token, flags, &hint)) {
+    Keyword keyword;
+    switch (ReadKeyword(token, false, keyword)) {
         case kOptionApplied:
             return kKeywordValid;
         case kOptionBadValue:

@@ -8,6 +8,7 @@
 #include "cipher/strong/StrongTrailer.h"
 #include "sealer/terminal/KeywordToken.h"
 #include "terminal/OptionScan.h"
+#include "terminal/SecretMemory.h"
 #include "terminal/Translation.h"
 
 namespace zub {
@@ -158,9 +159,13 @@ bool TakeOptions(const std::vector<char*>& args, SealerOptions& options, std::st
     auto take = [&options](int code, const char* value, std::string& refusal) {
         return TakeOption(code, value, options, refusal);
     };
-    return ScanOptions((int)args.size(), args.data(), kCommonShortOptions, kLongOptions.data(), take,
-                       positional, error) &&
-           TakePositional(positional, options, error);
+    bool taken = ScanOptions((int)args.size(), args.data(), kCommonShortOptions, kLongOptions.data(), take,
+                             positional, error) &&
+                 TakePositional(positional, options, error);
+    // One of them may be the phrase, which options now holds.
+    for (std::string& argument : positional)
+        WipeSecret(argument);
+    return taken;
 }
 
 }  // namespace

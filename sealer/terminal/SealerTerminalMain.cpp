@@ -1,9 +1,10 @@
 // zubseal for Linux: seals a file into a self-decrypting Windows program, as
 // zubseal.exe does, with the terminal in place of its dialogs and message
 // boxes. The command line is checked here, in full, before anything is
-// read; the sealing itself is the shared application's. What the Windows
-// program cannot do, this front end adds around it: standard input as the
-// file, a stream (standard output, a pipe, a device) as the target.
+// read, and becomes the application's sealing request; the sealing itself
+// is the shared application's. What the Windows program cannot do, this
+// front end adds around it: standard input as the file, a stream (standard
+// output, a pipe, a device) as the target.
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
@@ -11,19 +12,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <string>
 
+#include "cipher/Trailer.h"
 #include "framework/terminal/TerminalApp.h"
-#include "sealer/CommandLine.h"
 #include "sealer/CommandOptions.h"
 #include "sealer/EncrypterApp.h"
 #include "sealer/OutputName.h"
 #include "sealer/ResolveFilePath.h"
 #include "sealer/SealerLimits.h"
 #include "sealer/SealerStrings.h"
+#include "sealer/StoredText.h"
 #include "sealer/terminal/SealerOptions.h"
 #include "sealer/terminal/StagingFolder.h"
+#include "support/PhraseRules.h"
 #include "terminal/Cp932Text.h"
 #include "terminal/ExitStatus.h"
 #include "terminal/InputSpool.h"
@@ -49,10 +51,6 @@ int Fail(ExitStatus status, const std::string& message) {
     return status;
 }
 
-void Wipe(std::string& text) {
-    std::fill(text.begin(), text.end(), '\0');
-}
-
 // A string-table text with its two limits filled in, as the Windows program
 // shows it.
 std::string LimitMessage(UINT textId, int bytes, int characters) {
@@ -61,8 +59,8 @@ std::string LimitMessage(UINT textId, int bytes, int characters) {
     return Format(pattern.GetText(), bytes, characters);
 }
 
-// The phrase in CP932 without its trailing line breaks, which the sealed
-// file is keyed without: only what remains counts towards the minimum.
+// The phrase in CP932, the form the sealed file is keyed with; the rules
+// count only what remains without its trailing line breaks.
 int TakePhrase(const SealerOptions& options, std::string& phrase) {
     std::string typed = options.phrase, message;
     if (!options.passwordFile.empty()) {
@@ -76,30 +74,46 @@ int TakePhrase(const SealerOptions& options, std::string& phrase) {
         }
     }
     bool converted = Utf8ToCp932(typed, phrase);
-    Wipe(typed);
+    WipeSecret(typed);
     if (!converted)
         return Fail(kExitUsage, _("the password phrase has characters without a Shift-JIS (CP932) form"));
-    DropTrailingLineBreaks(phrase);
-    if (phrase.size() < (size_t)kMinPhraseLength)
-        return Fail(kExitUsage, LimitMessage(IDS_PASSWORD_TOO_SHORT, kMinPhraseLength, kMinPhraseLength / 2));
-    if (phrase.size() > (size_t)kMaxOpenablePhrase)
-        return Fail(kExitUsage,
-                    LimitMessage(IDS_PASSWORD_TOO_LONG, kMaxOpenablePhrase, kMaxOpenablePhrase / 2));
+    switch (CheckPhrase(phrase.data(), (uint32_t)phrase.size(), kCountKeyed, kPhraseOpenableBytes)) {
+        case kPhraseShort:
+            return Fail(kExitUsage,
+                        LimitMessage(IDS_PASSWORD_TOO_SHORT, (int)kPhraseMinBytes, (int)kPhraseMinBytes / 2));
+        case kPhraseLong:
+            return Fail(kExitUsage, LimitMessage(IDS_PASSWORD_TOO_LONG, (int)kPhraseOpenableBytes,
+                                                 (int)kPhraseOpenableBytes / 2));
+        case kPhraseFits:
+            break;
+    }
     return kExitSuccess;
 }
 
+// What the keywords ask the sealed file to keep: the flags, and the hint in
+// CP932 (the last one given wins, as on Windows).
+struct KeywordValues {
+    uint16_t flags = kRunAfterDecrypt | kAskBeforeRun;
+    bool hintGiven = false;
+    std::string hint;
+};
+
 // A hint that cannot be stored is refused here, before anything is done: a
-// script that asked for a hint must not get a sealed file without it.
-int CheckHints(const std::vector<std::string>& keywords) {
-    for (const std::string& keyword : keywords) {
-        uint16_t flags = 0;
-        const char* hint = 0;
-        ApplyOption(keyword.c_str(), flags, &hint);
-        std::string stored;
-        if (hint && !Utf8ToCp932(hint, stored))
+// script that asked for a hint must not get a sealed file without it. The
+// parser let only keywords with a value they take through.
+int ReadKeywords(const std::vector<std::string>& keywords, KeywordValues& values) {
+    for (const std::string& token : keywords) {
+        Keyword keyword;
+        if (ReadKeyword(token.c_str(), false, keyword) != kOptionApplied)
+            continue;
+        values.flags = FlagsWithKeyword(values.flags, keyword);
+        if (keyword.name != kKeywordHint)
+            continue;
+        if (!Utf8ToCp932(keyword.value, values.hint))
             return Fail(kExitUsage, _("the hint has characters without a Shift-JIS (CP932) form"));
-        if (hint && stored.size() > (size_t)kMaxHintLength)
+        if (values.hint.size() > (size_t)kMaxHintLength)
             return Fail(kExitUsage, LimitMessage(IDS_HINT_TOO_LONG, kMaxHintLength, kMaxHintLength / 2));
+        values.hintGiven = true;
     }
     return kExitSuccess;
 }
@@ -253,15 +267,40 @@ int PrepareTarget(Run& run) {
     return kExitSuccess;
 }
 
-// The tokens of the Windows command line, in their places.
-void HandTokens(Run& run, std::string& phrase) {
-    if (!run.input.empty())
-        run.app.m_args.AddCopy(run.input.c_str(), kTokenAccepted);
-    if (!phrase.empty())
-        run.app.m_args.AddCopy(phrase.c_str(), kTokenAccepted);
-    Wipe(phrase);
-    for (const std::string& keyword : run.options.keywords)
-        run.app.m_args.AddCopy(keyword.c_str(), kTokenAccepted);
+// The request as the options ask for it; written: where the run writes.
+int FillRequest(Run& run, std::string& phrase, const KeywordValues& keywords, const std::string& written) {
+    SealRequest& request = run.app.m_request;
+    // The file was checked, and its path resolved, moments ago.
+    if (!run.input.empty() && !run.app.SetInputFile(run.input.c_str()))
+        return Fail(kExitIoFailure, run.input + ": " + strerror(ENOENT));
+    request.phrase.Assign(phrase.data(), (uint32_t)phrase.size());
+    WipeSecret(phrase);
+    request.flags = keywords.flags;
+    if (keywords.hintGiven && !SetRequestHint(request, keywords.hint.c_str(), true))
+        return kExitUsage;
+    request.format = run.options.classic ? kSealClassic : kSealStrong;
+    request.withProgram = !run.options.noProgram;
+    if (run.options.kdfIterations != 0)
+        request.iterations = run.options.kdfIterations;
+    request.output.Assign(written.c_str());
+    return kExitSuccess;
+}
+
+// A run the application refused tells a usage error, one the system failed
+// an input or output failure; a run that never ended (an exception the
+// framework reported) is one as well.
+int StatusOfRun(int ran, SealOutcome outcome) {
+    if (ran < 0)
+        return kExitIoFailure;
+    switch (outcome) {
+        case kSealWritten:
+            return kExitSuccess;
+        case kSealRefused:
+            return kExitUsage;
+        case kSealFailed:
+            break;
+    }
+    return kExitIoFailure;
 }
 
 int Seal(SealerOptions& options, CEncrypterApp& app) {
@@ -275,38 +314,31 @@ int Seal(SealerOptions& options, CEncrypterApp& app) {
     if (interactive && options.file == "-")
         return Fail(kExitUsage, _("a file from standard input needs the password phrase after it or with "
                                   "--password-file"));
-    if (int status = CheckHints(options.keywords))
+    KeywordValues keywords;
+    if (int status = ReadKeywords(options.keywords, keywords))
         return status;
     std::string phrase;
     if (!interactive) {
         if (int status = TakePhrase(options, phrase))
             return status;
     }
+    app.m_pszAppName = kProgram;
     Run run(options, app);
     int status = PrepareInput(run);
     if (status == kExitSuccess)
         status = PrepareTarget(run);
-    if (status != kExitSuccess) {
-        Wipe(phrase);
-        return status;
-    }
-    HandTokens(run, phrase);
     bool toStream = run.kind.kind == kTargetStream;
     std::string written = toStream ? run.staging.PathOf(kStagedOutput) : run.target;
-    app.m_pszAppName = kProgram;
-    app.m_strOutput.Assign(written.c_str());
-    app.m_bStrong = !options.classic;
-    app.m_bNoProgram = options.noProgram;
-    if (options.kdfIterations != 0)
-        app.m_nIterations = options.kdfIterations;
+    if (status == kExitSuccess)
+        status = FillRequest(run, phrase, keywords, written);
+    WipeSecret(phrase);
+    if (status != kExitSuccess)
+        return status;
     AfxSetAnswerYes(options.assumeYes);
-    AfxRunTerminalApp(kProgram);
-    if (app.m_nRunResult != 1) {
-        // The run said why it stopped: errors are files that could not be
-        // read or written, everything else input the user can correct.
-        return AfxLastFailureIcon() == kMbIconError ? kExitIoFailure : kExitUsage;
-    }
-    std::string where = toStream ? StreamName(run.target) : std::string(app.m_strOutput.GetText());
+    int ran = AfxRunTerminalApp(kProgram);
+    if (app.m_outcome != kSealWritten || ran < 0)
+        return StatusOfRun(ran, app.m_outcome);
+    std::string where = toStream ? StreamName(run.target) : std::string(app.m_request.output.GetText());
     if (toStream) {
         if (int copied = CopyToStream(run.staging, written, run.stream, where))
             return copied;
@@ -348,6 +380,6 @@ int main(int argc, char** argv) {
     if (options.quiet)
         SuppressProgress();
     int status = Seal(options, *app);
-    Wipe(options.phrase);
+    WipeSecret(options.phrase);
     return status;
 }

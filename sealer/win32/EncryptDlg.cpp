@@ -11,6 +11,7 @@
 #include "sealer/SealerStrings.h"
 #include "sealer/StoredText.h"
 #include "sealer/win32/AboutDlg.h"
+#include "support/PhraseRules.h"
 
 namespace zub {
 
@@ -45,33 +46,34 @@ CEncryptDlg::CEncryptDlg(EncryptDlgValues& values)
       m_hStoredTextFont(0) {}
 
 CEncryptDlg::~CEncryptDlg() {
+    WipeString(m_strTypedPhrase);
     if (m_hStoredTextFont)
         DeleteObject(m_hStoredTextFont);
 }
 
 void CEncryptDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Text(pDX, IDC_FILE, m_values.m_strFile);
-    DDX_Text(pDX, IDC_PASSWORD, m_values.m_strPassword);
-    DDV_MaxChars(pDX, StoredPhraseLength(pDX, m_values.m_strPassword), kDialogPhraseLimit);
+    DDX_Text(pDX, IDC_PASSWORD, m_strTypedPhrase);
+    DDV_MaxChars(pDX, StorePhrase(pDX), (int)kPhraseBoxBytes);
     DDX_Text(pDX, IDC_HINT, m_values.m_strHint);
     DDX_CBIndex(pDX, IDC_ACTION, m_values.m_nAction);
     DDX_Check(pDX, IDC_HINT_PREFIX, m_values.m_bHintPrefix);
     DDX_Check(pDX, IDC_STRONG, m_values.m_bStrong);
 }
 
-// The box's limit counts the bytes of the phrase in the form it is keyed
-// with, CP932, as the limits everywhere do. A phrase without that form fails
-// here, after its message. 0 while the controls are filled.
-int CEncryptDlg::StoredPhraseLength(CDataExchange* pDX, const MString& phrase) {
+// The phrase as typed becomes, once, the CP932 bytes it is keyed with, whose
+// length the box's limit counts as the limits everywhere do; the typed copy
+// is wiped at once. A phrase without that form fails here, after its
+// message. Returns the length; 0 while the controls are filled.
+int CEncryptDlg::StorePhrase(CDataExchange* pDX) {
     if (!pDX->m_bSaveAndValidate)
         return 0;
-    MString stored;
-    bool made = MakeStoredPhrase(phrase.GetText(), stored);
-    int length = stored.GetLength();
-    WipeString(stored);
+    WipeString(m_values.m_strPassword);
+    bool made = MakeStoredPhrase(m_strTypedPhrase.GetText(), m_values.m_strPassword);
+    WipeString(m_strTypedPhrase);
     if (!made)
         pDX->Fail();
-    return length;
+    return m_values.m_strPassword.GetLength();
 }
 
 BOOL CEncryptDlg::OnInitDialog() {
@@ -116,18 +118,18 @@ void CEncryptDlg::AddAboutItem() {
 // The dialog closes only when every field passed its check. The phrase and
 // the hint are checked in the form a sealed file keeps (CP932, whose bytes
 // the limits count), and the file's name must have that form too; whatever
-// has not, is said so and the dialog stays open for a correction.
+// has not, is said so and the dialog stays open for a correction. It leaves
+// the phrase and the hint in that form, each converted once.
 void CEncryptDlg::OnOK() {
     if (!UpdateData(TRUE))
         return;
-    EncryptDlgValues stored;
-    if (!MakeStoredPhrase(m_values.m_strPassword.GetText(), stored.m_strPassword) ||
-        (m_values.m_strHint.GetLength() > 0 &&
-         !MakeStoredText(m_values.m_strHint.GetText(), kStoredHint, stored.m_strHint)))
-        return;
-    stored.m_strFile.Assign(m_values.m_strFile.GetText());
-    stored.m_bStrong = m_values.m_bStrong;
-    FieldCheck check = CheckEncryptFields(stored, [](const char* path) { return AccessFile(path, 4); });
+    if (m_values.m_strHint.GetLength() > 0) {
+        MString hint;
+        if (!MakeStoredText(m_values.m_strHint.GetText(), kStoredHint, hint))
+            return;
+        m_values.m_strHint.Assign(hint.GetText());
+    }
+    FieldCheck check = CheckEncryptFields(m_values, [](const char* path) { return AccessFile(path, 4); });
     if (check != kFieldsValid) {
         ReportFieldCheck(check, m_values);
         return;
@@ -135,7 +137,9 @@ void CEncryptDlg::OnOK() {
     MString name;
     if (!MakeStoredText(FileNameOf(m_values.m_strFile.GetText()), kStoredName, name))
         return;
-    CDialog::OnOK();
+    // The controls were read above: reading them again would undo the
+    // conversions.
+    EndDialog(kIdOk);
 }
 
 BOOL CEncryptDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR* result) {

@@ -26,9 +26,11 @@ private:
     void OnBrowse();
     void AddAboutItem();
     void UseJapaneseFontForStoredText();
-    static int StoredPhraseLength(CDataExchange* pDX, const MString& phrase);
+    int StorePhrase(CDataExchange* pDX);
 
     EncryptDlgValues& m_values;
+    // The phrase box's text between reading it and converting it.
+    MString m_strTypedPhrase;
     HICON m_hIcon;
     HFONT m_hStoredTextFont;  // null while the dialog's own font serves
 };

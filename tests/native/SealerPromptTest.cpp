@@ -71,6 +71,38 @@ TEST(SealerPrompts, DecliningTheOverwriteLeadsToSaveAs) {
     EXPECT_TRUE(ReadSealed(ReadFileBytes(dir / "other.EXE"), "password").content.has_value());
 }
 
+// The status says how the run ended, not what was shown on the way: a file
+// not found (reported as an error) and corrected, then the replacement and
+// the Save As declined, is a declined question with nothing done.
+TEST(SealerPrompts, StatusTellsHowTheRunEndedNotWhatWasShownOnTheWay) {
+    ScratchDir dir;
+    WriteFileBytes(dir / "report.txt", PatternBytes(100));
+    Bytes mine = {'m', 'i', 'n', 'e'};
+    WriteFileBytes(dir / "report.EXE", mine);
+    TerminalSession s({kSealer});
+
+    ASSERT_TRUE(s.Expect("Password phrase: ")) << s.Transcript();
+    s.Answer("password", true);
+    ASSERT_TRUE(s.Expect("Password phrase (again): ")) << s.Transcript();
+    s.Answer("password", true);
+    ASSERT_TRUE(s.Expect("File to seal: ")) << s.Transcript();
+    s.Answer(dir / "missing.txt");
+    ASSERT_TRUE(s.Expect("(empty for none): ")) << s.Transcript();
+    s.Answer("");
+    ASSERT_TRUE(s.Expect("Number [2]: ")) << s.Transcript();
+    s.Answer("");
+    ASSERT_TRUE(s.Expect(dir / "missing.txt: no such file")) << s.Transcript();
+    ASSERT_TRUE(s.Expect("File to seal [" + dir / "missing.txt" + "]: ")) << s.Transcript();
+    s.Answer(dir / "report.txt");
+    ASSERT_TRUE(s.Expect("[y/n] ")) << s.Transcript();
+    s.Answer("n");
+    ASSERT_TRUE(s.Expect("Save as (empty to cancel): ")) << s.Transcript();
+    s.Answer("");
+    EXPECT_EQ(1, s.Wait()) << s.Transcript();
+    EXPECT_EQ(mine, ReadFileBytes(dir / "report.EXE"));
+    EXPECT_EQ((std::vector<std::string>{"report.EXE", "report.txt"}), ListDir(dir.Path()));
+}
+
 // Without the program, the questions lead to NAME.zub, and a name typed
 // at Save As without an extension gets .zub.
 TEST(SealerPrompts, WithoutTheProgramTheNamesEndInZub) {

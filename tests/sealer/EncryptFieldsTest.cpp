@@ -110,21 +110,6 @@ TEST(CheckEncryptFields, StrongPhraseBeforeLongHint) {
     EXPECT_EQ(kFieldPasswordTooShort, CheckEncryptFields(values, FakeProbe));
 }
 
-TEST(CheckPhraseLength, Boundaries) {
-    struct {
-        int length;
-        PhraseCheck expected;
-    } cases[] = {{0, kPhraseTooShort},
-                 {7, kPhraseTooShort},
-                 {8, kPhraseAccepted},
-                 {4096, kPhraseAccepted},
-                 {4097, kPhraseTooLong}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.length);
-        EXPECT_EQ(c.expected, CheckPhraseLength(c.length));
-    }
-}
-
 TEST(FlagsForAction, ComboIndexToFlags) {
     const uint16_t kBoth = kRunAfterDecrypt | kAskBeforeRun;
     struct {

@@ -1,8 +1,9 @@
-// Whether the sealer seals at once or shows its dialog, decided from what the
-// command line left in the engine's password record.
+// Whether the sealer seals at once or shows its dialog, decided from the
+// phrase the command line left in the request.
 #include <gtest/gtest.h>
+#include <string.h>
 
-#include "cipher/CipherEngine.h"
+#include "sealer/PassPhrase.h"
 #include "sealer/RunMode.h"
 
 namespace zub {
@@ -23,14 +24,13 @@ const ModeCase kModeCases[] = {
     {"inner line break stays", "pass\r\nword", kRunFromCommandLine},
 };
 
-TEST(DecideRunMode, FromThePasswordRecord) {
+TEST(DecideRunMode, FromThePhrase) {
     for (const ModeCase& c : kModeCases) {
         SCOPED_TRACE(c.name);
-        CipherEngine engine;
-        ASSERT_TRUE(engine.Initialize());
+        PassPhrase phrase;
         if (c.token)
-            engine.SetPassword(c.token);
-        EXPECT_EQ(c.expected, DecideRunMode(engine.password));
+            phrase.Assign(c.token, (uint32_t)strlen(c.token));
+        EXPECT_EQ(c.expected, DecideRunMode(phrase.Text()));
     }
 }
 

@@ -1,9 +1,0 @@
-#include "sealer/StrongChoice.h"
-
-namespace zub {
-
-bool StrongKeywordRead() {
-    return true;
-}
-
-}  // namespace zub

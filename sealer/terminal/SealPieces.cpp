@@ -5,7 +5,6 @@
 #include "sealer/SealPieces.h"
 
 #include "EncryptBatch.h"
-#include "WriteBack.h"
 #include "terminal/TwoBatchPipeline.h"
 
 namespace zub {
@@ -46,7 +45,7 @@ void SealPieces(MFileStream& in, SealedOutput& out, CipherEngine& engine, Progre
         [&](EncryptBatch& batch) {
             TakeBatch(batch, out, progress, total, done);
             if (++taken % kBatchesPerWriteBack == 0)
-                StartWriteBack();
+                out.StartWriteBack();
             return true;
         });
 }

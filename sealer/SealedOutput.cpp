@@ -1,7 +1,5 @@
 #include "sealer/SealedOutput.h"
 
-#include <errno.h>
-
 #include "sealer/FileAccess.h"
 #include "support/VMException.h"
 
@@ -9,8 +7,8 @@ namespace zub {
 
 namespace {
 
-// How a sealed file is written, nobody else may open it meanwhile, without
-// truncating: a test that changes nothing.
+// The access and sharing a sealed file is written with (nobody else may open
+// it meanwhile), without truncating: a test that changes nothing.
 const int kReplaceTestFlags = DenyReadWrite | OpenWrite;
 
 const char* OperationWord(int cause) {

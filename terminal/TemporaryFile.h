@@ -25,6 +25,9 @@ public:
     TemporaryFile();
     ~TemporaryFile();  // removes the file unless committed
 
+    // False with errno set: ENAMETOOLONG when the target's name is longer
+    // than its folder allows, where the file could be written but never take
+    // that name.
     bool CreateBeside(const std::string& target);
     int Descriptor() const { return fd_; }
     // Whether the file has a name of its own while it is written: only where

@@ -250,8 +250,7 @@ int RestoreToFile(Session& s, const std::string& target, const TargetCheck& chec
         return Fail(kExitIoFailure,
                     Format(_("cannot create %s: it is the sealed file being read"), target.c_str()));
     struct stat t;
-    if (!NameFitsFolder(target) ||
-        (lstat(target.c_str(), &t) == 0 && !S_ISLNK(t.st_mode) && access(target.c_str(), W_OK) != 0))
+    if (lstat(target.c_str(), &t) == 0 && !S_ISLNK(t.st_mode) && access(target.c_str(), W_OK) != 0)
         return Fail(kExitIoFailure, Format(_("cannot create %s"), target.c_str()) + ": " + strerror(errno));
     TemporaryFile temporary;
     if (!temporary.CreateBeside(target))

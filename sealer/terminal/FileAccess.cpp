@@ -47,7 +47,7 @@ PendingFile::PendingFile() : held_(new Held) {}
 PendingFile::~PendingFile() {}  // the file goes with it unless committed
 
 bool PendingFile::Create(const char* target, int& error) {
-    if (!NameFitsFolder(target) || !held_->file.CreateBeside(target)) {
+    if (!held_->file.CreateBeside(target)) {
         error = errno;
         return false;
     }

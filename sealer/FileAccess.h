@@ -1,11 +1,11 @@
 // File system services of the sealer beyond the file stream: access tests,
-// the size of a file, and the temporary file a sealed file is written to
-// before it takes its place.
+// the size of a file, and the file a sealed file is written to before it
+// takes its place.
 #pragma once
 
 #include <stdint.h>
 
-#include "support/MString.h"
+#include <memory>
 
 namespace zub {
 
@@ -17,22 +17,42 @@ int AccessFile(const char* path, int mode);
 // read.
 bool QueryFileSize(const char* path, uint64_t& size);
 
-// Creates a new empty file in the directory of target, with a name no other
-// file has, and returns its path. False when the directory does not allow it
-// (or the target's name is longer than it allows); `reason` then holds the
-// system's words for why, where the platform gives them, and stays empty
-// otherwise.
-bool CreateFileBeside(const char* target, MString& path, MString& reason);
-
 // Whether anything is at path that a new file there would replace: a file,
 // a folder, or a symbolic link, even one that leads nowhere.
 bool EntryExists(const char* path);
 
-// Moves the complete file source to target, replacing a file there. False,
-// and both left as they were, when that is not possible.
-bool MoveIntoPlace(const char* source, const char* target);
+// The file a sealed file is written to in its target's folder before it
+// takes the target's place. Gone with the object unless Commit moved it
+// there. Failures give the C library's error number, 0 when the system gave
+// none.
+class PendingFile {
+public:
+    PendingFile();
+    ~PendingFile();
 
-// Deletes a file of ours; a failure changes nothing else.
-void DeleteFileQuietly(const char* path);
+    // Creates it beside target, with a name no other file has (or none).
+    // False when the folder does not allow it or the target's name is
+    // longer than the folder allows.
+    bool Create(const char* target, int& error);
+    bool Write(const void* bytes, int size, int& error);
+    // Starts the disk writes of what it holds so far, where the platform
+    // lets a program ask: a file is put on the disk in full before it takes
+    // its target's place, and writes started early overlap with the
+    // encryption, leaving that last step little to wait for. Only a hint: a
+    // failure shows when the file is committed.
+    void StartWriteBack();
+    // Makes sure every one of the `written` bytes reached it (some run-time
+    // libraries lose the last buffered bytes on a full disk and still report
+    // a good close), then moves it over target, replacing a file there.
+    // False, and the target left as it was, when that is not possible.
+    bool Commit(const char* target, uint64_t written, int& error);
+
+    PendingFile(const PendingFile&) = delete;
+    PendingFile& operator=(const PendingFile&) = delete;
+
+private:
+    struct Held;  // the platform's hold on the file
+    std::unique_ptr<Held> held_;
+};
 
 }  // namespace zub

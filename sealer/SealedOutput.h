@@ -9,6 +9,7 @@
 
 #include <stdint.h>
 
+#include "sealer/FileAccess.h"
 #include "support/MFileStream.h"
 #include "support/MString.h"
 
@@ -16,19 +17,19 @@ namespace zub {
 
 class SealedOutput {
 public:
+    // The pending file goes with the object unless Commit succeeded.
     explicit SealedOutput(const char* target);
-    // Deletes the temporary file unless Commit succeeded.
-    ~SealedOutput();
 
     // First checks that the target can be replaced as a stream creating it
     // would open it (a read-only or locked file and a directory fail with
-    // "open Error : <target>"), then creates the temporary file.
+    // "open Error : <target>"), then creates the pending file.
     void Open();
     void Write(const void* bytes, int size);
-    // Closes the temporary file and moves it to the target. A failed close
-    // (the last buffered bytes not written) or move is a write failure. The
-    // closed file must hold every byte written: some run-time libraries lose
-    // the last buffered bytes on a full disk and still report a good close.
+    // A hint that what is written so far may go to the disk.
+    void StartWriteBack() { m_pending.StartWriteBack(); }
+    // Moves the pending file to the target once it holds every byte
+    // written. A failed close (the last buffered bytes not written) or move
+    // is a write failure.
     void Commit();
 
     SealedOutput(const SealedOutput&) = delete;
@@ -40,10 +41,8 @@ private:
     [[noreturn]] void Fail(int cause, int error);
 
     MString m_target;
-    MString m_temporary;
-    MFileStream m_stream;
+    PendingFile m_pending;
     uint64_t m_written;
-    bool m_committed;
 };
 
 }  // namespace zub

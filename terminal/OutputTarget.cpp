@@ -26,19 +26,9 @@ TargetCheck Refused(const std::string& reason, bool system = false) {
     return TargetCheck{kTargetRefused, reason, system};
 }
 
-}  // namespace
-
-TargetCheck CheckTarget(const std::string& path) {
-    if (path == "-")
-        return TargetCheck{kTargetStream, "", false};
-    struct stat entry, resolved, out;
-    if (lstat(path.c_str(), &entry) != 0)
-        return TargetCheck{kTargetNew, "", false};
-    bool link = S_ISLNK(entry.st_mode);
-    if (link && stat(path.c_str(), &resolved) != 0)
-        return TargetCheck{kTargetExisting, "", false};  // a link to nothing
-    if (!link)
-        resolved = entry;
+// What an entry that exists is, `resolved` being what it leads to.
+TargetCheck Classify(const std::string& path, bool link, const struct stat& resolved) {
+    struct stat out;
     if (S_ISCHR(resolved.st_mode) || S_ISFIFO(resolved.st_mode))
         return TargetCheck{kTargetStream, "", false};
     if (S_ISDIR(resolved.st_mode))
@@ -52,6 +42,24 @@ TargetCheck CheckTarget(const std::string& path) {
     if (link && IsSystemLink(path))
         return TargetCheck{kTargetStream, "", false};
     return TargetCheck{kTargetExisting, "", false};
+}
+
+}  // namespace
+
+TargetCheck CheckTarget(const std::string& path, const struct stat* reading) {
+    if (path == "-")
+        return TargetCheck{kTargetStream, "", false};
+    struct stat entry, resolved;
+    if (lstat(path.c_str(), &entry) != 0)
+        return TargetCheck{kTargetNew, "", false};
+    bool link = S_ISLNK(entry.st_mode);
+    if (link && stat(path.c_str(), &resolved) != 0)
+        return TargetCheck{kTargetExisting, "", false};  // a link to nothing
+    if (!link)
+        resolved = entry;
+    TargetCheck check = Classify(path, link, resolved);
+    check.isInput = reading && SameFile(resolved, *reading);
+    return check;
 }
 
 bool OpenStreamTarget(const std::string& path, int& fd, std::string& error) {

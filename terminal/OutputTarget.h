@@ -7,7 +7,11 @@
 // - "-" (standard output), a character device or a FIFO, also behind a link:
 //   a stream, written to as it is and never replaced;
 // - a directory, a socket or a block device: refused.
+// Whether it is the very file the run reads is told apart from all that:
+// the front ends refuse it at their own moment.
 #pragma once
+
+#include <sys/stat.h>
 
 #include <string>
 
@@ -22,11 +26,13 @@ enum TargetKind {
 
 struct TargetCheck {
     TargetKind kind;
-    std::string reason;  // for kTargetRefused, one line
-    bool systemRefusal;  // the system would refuse it too (a directory), not only we
+    std::string reason;    // for kTargetRefused, one line
+    bool systemRefusal;    // the system would refuse it too (a directory), not only we
+    bool isInput = false;  // it is, or leads to, the file `reading` describes
 };
 
-TargetCheck CheckTarget(const std::string& path);
+// `reading`: the file the run reads, or null.
+TargetCheck CheckTarget(const std::string& path, const struct stat* reading = nullptr);
 
 // Opens a stream target for writing ("-": standard output). A FIFO's open
 // waits for its reader, as any writer's does. Refuses a terminal: sealed

@@ -171,6 +171,8 @@ std::string TemporaryFile::DescriptorPath() const {
 
 bool TemporaryFile::CreateBeside(const std::string& target) {
     Discard();
+    if (!NameFitsFolder(target))
+        return false;
     // A file-size limit would end the process at the write that passes it;
     // ignored, that write fails (EFBIG) and the run reports it as it reports
     // a full disk.

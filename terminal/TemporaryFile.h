@@ -25,11 +25,11 @@ public:
     TemporaryFile();
     ~TemporaryFile();  // removes the file unless committed
 
+    // False with errno set: ENAMETOOLONG when the target's name is longer
+    // than its folder allows, where the file could be written but never take
+    // that name.
     bool CreateBeside(const std::string& target);
     int Descriptor() const { return fd_; }
-    // A path that opens this very file through its descriptor (its entry in
-    // /proc/self/fd), whatever has become of any name in the folder.
-    std::string DescriptorPath() const;
     // Whether the file has a name of its own while it is written: only where
     // the file system refuses unnamed files.
     bool Named() const { return !path_.empty(); }
@@ -44,6 +44,10 @@ public:
 private:
     TemporaryFile(const TemporaryFile&);
     TemporaryFile& operator=(const TemporaryFile&);
+    // A path that opens this very file through its descriptor (its entry in
+    // /proc/self/fd), whatever has become of any name in the folder: only
+    // for giving an unnamed file its name.
+    std::string DescriptorPath() const;
     bool CreateUnnamed();
     bool CreateNamed();
     bool MoveNamedOver(const std::string& target);

@@ -3,11 +3,11 @@
 #include "framework/FileDialog.h"
 
 #include <stdlib.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
 
+#include "terminal/OutputTarget.h"
 #include "terminal/TerminalPrompt.h"
 #include "terminal/Translation.h"
 
@@ -15,10 +15,10 @@ namespace zub {
 
 namespace {
 
-// A link counts by itself, even one that leads nowhere: saving replaces it.
+// As the programs decide it for their targets: a link counts by itself,
+// even one that leads nowhere, and saving replaces it.
 bool Exists(const std::string& path) {
-    struct stat status;
-    return lstat(path.c_str(), &status) == 0;
+    return CheckTarget(path).kind != kTargetNew;
 }
 
 bool HasExtension(const std::string& path) {

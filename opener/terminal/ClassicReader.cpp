@@ -14,12 +14,12 @@
 
 namespace zub {
 
-ClassicReader::ClassicReader() : batchA_(*this), batchB_(*this) {}
+ClassicReader::ClassicReader() : batches_(*this) {}
 
 bool ClassicReader::Startup(const SealedFileSource& file, Failure& failure) {
     file_ = file;
     const uint64_t fileSize = file_.Size();
-    if (!Initialize() || !batchA_.Allocate() || !batchB_.Allocate()) {
+    if (!Initialize() || !batches_.Allocate()) {
         failure = {kExitIoFailure, _("out of memory")};
         return false;
     }
@@ -86,38 +86,29 @@ void ClassicReader::SetPhrase(const std::string& phrase) {
     SetPassword(0);
 }
 
-// The chunks go through in batches: while the worker thread decrypts one
-// batch, this thread writes the plaintext of the batch before and reads the
-// batch after. The outcome of each batch is taken in file order, so the run
-// writes the same bytes and stops with the same message as one that reads,
-// decrypts and writes one chunk after another.
+// The chunks go through the two-batch pipeline; the outcome of each batch is
+// taken in file order, so the run writes the same bytes and stops with the
+// same message as one that reads, decrypts and writes one chunk after
+// another.
 bool ClassicReader::CopyPayload(PlainOutput& output, Failure& failure) {
-    uint64_t start = file_.Size() - PayloadDistance(trailer), at = start;
-    uint32_t remaining = trailer.payloadLength;
+    uint64_t at = file_.Size() - PayloadDistance(trailer), done = 0;
+    uint32_t remaining = trailer.payloadLength, firstChunk = 0;
     auto read = [this](uint64_t offset, void* buffer, uint32_t length) {
         return file_.ReadUpTo(offset, buffer, length);
     };
-    DecryptBatch* current = &batchA_;
-    DecryptBatch* next = &batchB_;
-    current->Fill(at, remaining, read);
-    WorkerThread worker;  // declared after the batches: done with them before they go
-    worker.Start(*current);
-    for (uint32_t firstChunk = 0;; firstChunk += current->Chunks(), std::swap(current, next)) {
-        // Nothing is read after a chunk that could not be read in full.
-        if (current->ReadFailed())
-            remaining = 0;
-        uint64_t taken = at - start;
-        next->Fill(at, remaining, read);
-        worker.Wait();
-        bool more = next->Chunks() > 0 || next->ReadFailed();
-        if (more)
-            worker.Start(*next);
-        if (!TakeBatch(*current, firstChunk, output, failure))
-            return false;
-        output.Progress(taken, trailer.payloadLength);
-        if (!more)
+    return batches_.Run(
+        [&](DecryptBatch& batch) {
+            batch.Fill(at, remaining, read);
+            return batch.Chunks() > 0 || batch.ReadFailed();
+        },
+        [&](DecryptBatch& batch) {
+            if (!TakeBatch(batch, firstChunk, output, failure))
+                return false;
+            firstChunk += batch.Chunks();
+            done += batch.SealedBytes();
+            output.Progress(done, trailer.payloadLength);
             return true;
-    }
+        });
 }
 
 // A decrypted batch, in the order one chunk at a time would meet it: the

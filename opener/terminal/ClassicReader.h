@@ -11,6 +11,7 @@
 #include "SealedFileReader.h"
 #include "SealedFileSource.h"
 #include "cipher/CipherEngine.h"
+#include "terminal/TwoBatchPipeline.h"
 
 namespace zub {
 
@@ -32,8 +33,7 @@ private:
 
     SealedFileSource file_;
     SealedFileInfo info_;
-    // Two batches of chunks in flight: one decrypted, one read or written.
-    DecryptBatch batchA_, batchB_;
+    TwoBatchPipeline<DecryptBatch> batches_;
 };
 
 }  // namespace zub

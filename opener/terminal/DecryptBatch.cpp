@@ -8,7 +8,13 @@
 namespace zub {
 
 DecryptBatch::DecryptBatch(CipherEngine& engine)
-    : engine_(engine), sealed_(nullptr), chunks_(0), readFailed_(false), opened_(0), plainBytes_(0) {}
+    : engine_(engine),
+      sealed_(nullptr),
+      chunks_(0),
+      readFailed_(false),
+      opened_(0),
+      plainBytes_(0),
+      sealedBytes_(0) {}
 
 // The plaintext buffer starts with room for one chunk header: the engine
 // writes each chunk's header into the 8 bytes before its plaintext.

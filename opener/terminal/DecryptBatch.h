@@ -1,6 +1,5 @@
-// A few sealed chunks read in one go, and what the engine made of them. The
-// native opener keeps two: the worker thread decrypts one while the main
-// thread writes the plaintext of the one before and reads the one after.
+// A few sealed chunks read in one go, and what the engine made of them: the
+// batch of the native opener's two-batch pipeline for the classic format.
 #pragma once
 
 #include <stdint.h>
@@ -25,7 +24,8 @@ public:
     // Cuts the next chunks off the `remaining` payload bytes at `offset`
     // (every chunk 65544 bytes but a shorter last one) and reads them with
     // `read`, which returns how many bytes it could read. Chunks read only
-    // in part are not taken, and ReadFailed then says so.
+    // in part are not taken, ReadFailed then says so, and nothing is left
+    // to read after them.
     template <class ReadFunction>
     void Fill(uint64_t& offset, uint32_t& remaining, ReadFunction read);
 
@@ -38,6 +38,7 @@ public:
     uint32_t Opened() const { return opened_; }  // chunks that passed, from the first
     const uint8_t* Plain() const { return plain_.Data() + kChunkHeader; }
     uint64_t PlainBytes() const { return plainBytes_; }
+    uint64_t SealedBytes() const { return sealedBytes_; }  // of the chunks taken
 
     DecryptBatch(const DecryptBatch&) = delete;
     DecryptBatch& operator=(const DecryptBatch&) = delete;
@@ -51,6 +52,7 @@ private:
     bool readFailed_;
     uint32_t opened_;
     uint64_t plainBytes_;
+    uint64_t sealedBytes_;
 };
 
 template <class ReadFunction>
@@ -63,13 +65,14 @@ void DecryptBatch::Fill(uint64_t& offset, uint32_t& remaining, ReadFunction read
     }
     uint32_t got = wanted ? read(offset, sealed_, wanted) : 0;
     chunks_ = 0;
-    for (uint32_t taken = 0; chunks_ < count && taken + lengths_[chunks_] <= got; ++chunks_)
-        taken += lengths_[chunks_];
+    sealedBytes_ = 0;
+    while (chunks_ < count && sealedBytes_ + lengths_[chunks_] <= got)
+        sealedBytes_ += lengths_[chunks_++];
     readFailed_ = got < wanted;
     opened_ = 0;
     plainBytes_ = 0;
     offset += wanted;
-    remaining -= wanted;
+    remaining = readFailed_ ? 0 : remaining - wanted;
 }
 
 }  // namespace zub

@@ -223,12 +223,6 @@ std::string DefaultTarget(const Session& s) {
     return target == "-" ? "./-" : target;
 }
 
-bool IsSealedFile(const Session& s, const std::string& target) {
-    struct stat t;
-    return stat(target.c_str(), &t) == 0 && t.st_dev == s.input.status.st_dev &&
-           t.st_ino == s.input.status.st_ino;
-}
-
 // An existing entry may be replaced: asked on the terminal, or --yes. When
 // the answer is no, another name is asked for, as the sealer does. Returns
 // kExitSuccess with `target` possibly changed.
@@ -251,13 +245,12 @@ int ConfirmReplace(Session& s, std::string& target, bool& again) {
 
 // Restored into a temporary file beside the target, which takes the
 // target's place (the link itself, for a link) only when complete.
-int RestoreToFile(Session& s, const std::string& target) {
-    if (IsSealedFile(s, target))
+int RestoreToFile(Session& s, const std::string& target, const TargetCheck& check) {
+    if (check.isInput)
         return Fail(kExitIoFailure,
                     Format(_("cannot create %s: it is the sealed file being read"), target.c_str()));
     struct stat t;
-    if (!NameFitsFolder(target) ||
-        (lstat(target.c_str(), &t) == 0 && !S_ISLNK(t.st_mode) && access(target.c_str(), W_OK) != 0))
+    if (lstat(target.c_str(), &t) == 0 && !S_ISLNK(t.st_mode) && access(target.c_str(), W_OK) != 0)
         return Fail(kExitIoFailure, Format(_("cannot create %s"), target.c_str()) + ": " + strerror(errno));
     TemporaryFile temporary;
     if (!temporary.CreateBeside(target))
@@ -326,7 +319,7 @@ int Restore(Session& s) {
     if (int status = ChooseTarget(s, target))
         return status;
     for (;;) {
-        TargetCheck check = CheckTarget(target);
+        TargetCheck check = CheckTarget(target, &s.input.status);
         if (check.kind == kTargetRefused)
             return Fail(check.systemRefusal ? kExitIoFailure : kExitUsage, target + ": " + check.reason);
         if (check.kind == kTargetStream) {
@@ -342,7 +335,7 @@ int Restore(Session& s) {
             if (again)
                 continue;
         }
-        if (int status = RestoreToFile(s, target))
+        if (int status = RestoreToFile(s, target, check))
             return status;
         Report(s, target, false);
         return kExitSuccess;

@@ -1,7 +1,5 @@
-// A few pieces of a strong file read in one go, and their plaintext. The
-// native opener keeps two, as for the classic format: while the worker
-// thread opens one, the main thread reads the next pieces into the other,
-// then writes the plaintext of the first while the worker opens the second.
+// A few pieces of a strong file read in one go, and their plaintext: the
+// batch of the native opener's two-batch pipeline for the strong format.
 #pragma once
 
 #include <stdint.h>
@@ -24,8 +22,8 @@ public:
 
     // Takes the pieces from `next` on (at most kPieces, never past the last)
     // and reads them with `read`, which returns how many bytes it could read
-    // at an offset. Pieces read only in part are not taken, and ReadFailed
-    // then says so.
+    // at an offset. Pieces read only in part are not taken, ReadFailed then
+    // says so, and no piece is left to read after them.
     template <class ReadFunction>
     void Fill(uint64_t& next, ReadFunction read);
 
@@ -70,7 +68,7 @@ void StrongBatch::Fill(uint64_t& next, ReadFunction read) {
     readFailed_ = got < wanted;
     opened_ = 0;
     plainBytes_ = 0;
-    next += count;
+    next = readFailed_ ? reader_.PieceCount() : next + count;
 }
 
 }  // namespace zub

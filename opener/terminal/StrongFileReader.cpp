@@ -11,8 +11,7 @@
 
 namespace zub {
 
-StrongFileReader::StrongFileReader()
-    : phraseLength_(0), phraseChecked_(false), batchA_(reader_), batchB_(reader_) {
+StrongFileReader::StrongFileReader() : phraseLength_(0), phraseChecked_(false), batches_(reader_) {
     KeepInMemory(phrase_, sizeof phrase_);  // before any phrase reaches it
 }
 
@@ -37,7 +36,7 @@ bool StrongFileReader::Startup(const SealedFileSource& file, const uint8_t* trai
                                   : _("its trailer describes a layout that does not fit the file"));
             return false;
     }
-    if (!batchA_.Allocate() || !batchB_.Allocate()) {
+    if (!batches_.Allocate()) {
         failure = {kExitIoFailure, _("out of memory")};
         return false;
     }
@@ -86,36 +85,25 @@ bool StrongFileReader::VerifyPhrase(Failure& failure) {
     }
 }
 
-// As for the classic format, pieces go through in batches: while the
-// worker thread opens one batch, this thread writes the plaintext of the
-// batch before and reads the batch after, taking their outcomes in file
-// order.
+// As for the classic format, pieces go through the two-batch pipeline,
+// their outcomes taken in file order.
 bool StrongFileReader::CopyPieces(PlainOutput& output, Failure& failure) {
     auto read = [this](uint64_t offset, void* buffer, uint32_t length) {
         return file_.ReadUpTo(offset, buffer, length);
     };
     uint64_t next = 0, done = 0;
-    StrongBatch* current = &batchA_;
-    StrongBatch* following = &batchB_;
-    current->Fill(next, read);
-    WorkerThread worker;  // declared after the batches: done with them before they go
-    worker.Start(*current);
-    for (;; std::swap(current, following)) {
-        // Nothing is read after a piece that could not be read in full.
-        if (current->ReadFailed())
-            next = reader_.PieceCount();
-        following->Fill(next, read);
-        worker.Wait();
-        bool more = following->Pieces() > 0 || following->ReadFailed();
-        if (more)
-            worker.Start(*following);
-        if (!TakeBatch(*current, output, failure))
-            return false;
-        done += current->SealedBytes();
-        output.Progress(done, reader_.Trailer().payloadLength);
-        if (!more)
+    return batches_.Run(
+        [&](StrongBatch& batch) {
+            batch.Fill(next, read);
+            return batch.Pieces() > 0 || batch.ReadFailed();
+        },
+        [&](StrongBatch& batch) {
+            if (!TakeBatch(batch, output, failure))
+                return false;
+            done += batch.SealedBytes();
+            output.Progress(done, reader_.Trailer().payloadLength);
             return true;
-    }
+        });
 }
 
 // The plaintext of the pieces that passed is handed over; then a piece that

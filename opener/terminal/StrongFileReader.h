@@ -13,6 +13,7 @@
 #include "StrongBatch.h"
 #include "cipher/strong/StrongReader.h"
 #include "opener/StubLimits.h"
+#include "terminal/TwoBatchPipeline.h"
 
 namespace zub {
 
@@ -44,8 +45,7 @@ private:
     uint8_t phrase_[kPhraseControlLimit];
     uint32_t phraseLength_;
     bool phraseChecked_;  // the phrase in hand opened the check
-    // Two batches of pieces in flight: one opened, one read or written.
-    StrongBatch batchA_, batchB_;
+    TwoBatchPipeline<StrongBatch> batches_;
 };
 
 }  // namespace zub

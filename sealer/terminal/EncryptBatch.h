@@ -1,6 +1,5 @@
 // A few pieces of the input read in a row, and the chunks the engine made of
-// them. The native sealer keeps two: the worker thread encrypts one while the
-// main thread writes the chunks of the one before and reads the one after.
+// them: the batch of the native sealer's two-batch pipeline.
 #pragma once
 
 #include <stdint.h>
@@ -39,6 +38,7 @@ public:
     // The chunks lie back to back, each as long as ChunkLength says.
     const uint8_t* Chunks() const { return sealed_; }
     int ChunkLength(uint32_t i) const { return framed_[i]; }
+    bool ReadFailed() const { return readFailure_ != nullptr; }
     // The failed read, handed over to the caller, or null.
     VMFileException* TakeReadFailure() { return readFailure_.release(); }
 

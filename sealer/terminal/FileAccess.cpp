@@ -2,32 +2,13 @@
 
 #include <errno.h>
 #include <fcntl.h>
-#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <memory>
-#include <string>
-
-#include "WriteBack.h"
+#include "terminal/OutputTarget.h"
 #include "terminal/TemporaryFile.h"
 
 namespace zub {
-
-namespace {
-
-// The one file a run writes before it takes its target's place. The terminal
-// layer keeps it unnamed where it can (or removes it when the program is
-// interrupted) and at exit unless it was moved into place; it also gives the
-// finished file the permissions a new file gets, not the private ones of a
-// temporary file.
-std::unique_ptr<TemporaryFile> thePending;
-
-bool IsPending(const char* path) {
-    return thePending && thePending->DescriptorPath() == path;
-}
-
-}  // namespace
 
 int AccessFile(const char* path, int mode) {
     int wanted = F_OK;
@@ -38,10 +19,9 @@ int AccessFile(const char* path, int mode) {
     return access(path, wanted) == 0 ? 0 : errno;
 }
 
-// A link counts by itself: one that leads nowhere is still replaced.
+// What stands at a path is decided in one place for both native programs.
 bool EntryExists(const char* path) {
-    struct stat status;
-    return lstat(path, &status) == 0;
+    return CheckTarget(path).kind != kTargetNew;
 }
 
 bool QueryFileSize(const char* path, uint64_t& size) {
@@ -52,43 +32,57 @@ bool QueryFileSize(const char* path, uint64_t& size) {
     return true;
 }
 
-// The path handed out opens the created file through its descriptor: the
-// stream that writes it never looks the file up by a name in the folder,
-// where someone could have put a link to another file meanwhile.
-bool CreateFileBeside(const char* target, MString& path, MString& reason) {
-    thePending.reset(new TemporaryFile);
-    if (!NameFitsFolder(target) || !thePending->CreateBeside(target)) {
-        int error = errno;
-        reason.Assign(strerror(error));
-        thePending.reset();
-        errno = error;
+// The file is only ever reached through the descriptor that created it,
+// never opened again by a name in the folder, where someone could have put
+// a link to another file meanwhile. The terminal layer keeps it unnamed where
+// it can (or removes it when the program is interrupted) and gives the
+// finished file the permissions a new file gets, not the private ones of a
+// temporary file.
+struct PendingFile::Held {
+    TemporaryFile file;
+};
+
+PendingFile::PendingFile() : held_(new Held) {}
+
+PendingFile::~PendingFile() {}  // the file goes with it unless committed
+
+bool PendingFile::Create(const char* target, int& error) {
+    if (!held_->file.CreateBeside(target)) {
+        error = errno;
         return false;
     }
-    path.Assign(thePending->DescriptorPath().c_str());
     return true;
 }
 
-void StartWriteBack() {
-    if (thePending)
-        sync_file_range(thePending->Descriptor(), 0, 0, SYNC_FILE_RANGE_WRITE);  // 0 bytes: to the end
+bool PendingFile::Write(const void* bytes, int size, int& error) {
+    if (WriteAll(held_->file.Descriptor(), bytes, (uint64_t)size))
+        return true;
+    error = errno;
+    return false;
 }
 
-// A failed move removes our temporary file: nothing of it may stay behind.
-// The content reaches the disk before the name does, so a crash cannot leave
-// an empty sealed file (Windows moves the file with write-through).
-bool MoveIntoPlace(const char* source, const char* target) {
-    if (!IsPending(source)) {
-        errno = ENOENT;
+// A failed move removes the file: nothing of it may stay behind. The
+// content reaches the disk before the name does, so a crash cannot leave an
+// empty sealed file (Windows moves the file with write-through).
+bool PendingFile::Commit(const char* target, uint64_t written, int& error) {
+    struct stat status;
+    if (fstat(held_->file.Descriptor(), &status) != 0) {
+        error = errno;
         return false;
     }
-    bool moved = thePending->Commit(target);
-    thePending.reset();
-    return moved;
+    if ((uint64_t)status.st_size != written) {
+        error = 0;
+        return false;
+    }
+    if (!held_->file.Commit(target)) {
+        error = errno;
+        return false;
+    }
+    return true;
 }
 
-void DeleteFileQuietly(const char* path) {
-    if (IsPending(path))
-        thePending.reset();  // removes it
+void PendingFile::StartWriteBack() {
+    sync_file_range(held_->file.Descriptor(), 0, 0, SYNC_FILE_RANGE_WRITE);  // 0 bytes: to the end
 }
 
 }  // namespace zub

@@ -4,10 +4,8 @@
 // are written and the same failure is raised first.
 #include "sealer/SealPieces.h"
 
-#include <utility>
-
 #include "EncryptBatch.h"
-#include "WriteBack.h"
+#include "terminal/TwoBatchPipeline.h"
 
 namespace zub {
 
@@ -32,31 +30,24 @@ void TakeBatch(EncryptBatch& batch, SealedOutput& out, ProgressIndicator& progre
 }  // namespace
 
 void SealPieces(MFileStream& in, SealedOutput& out, CipherEngine& engine, ProgressIndicator& progress) {
-    EncryptBatch a(engine), b(engine);
-    if (!a.Allocate() || !b.Allocate()) {
+    TwoBatchPipeline<EncryptBatch> batches(engine);
+    if (!batches.Allocate()) {
         SealPiecesInTurn(in, out, engine, progress);  // slower, never different
         return;
     }
     int total = in.GetLength();
-    int left = total, done = 0;
-    EncryptBatch* current = &a;
-    EncryptBatch* next = &b;
-    current->Fill(in, left);
-    WorkerThread worker;  // declared after the batches: done with them before they go
-    worker.Start(*current);
-    for (int batch = 1;; ++batch, std::swap(current, next)) {
-        next->Fill(in, left);
-        worker.Wait();
-        bool more = next->Pieces() > 0;
-        if (more)
-            worker.Start(*next);
-        TakeBatch(*current, out, progress, total, done);
-        if (!more)
-            break;
-        if (batch % kBatchesPerWriteBack == 0)
-            StartWriteBack();
-    }
-    TakeBatch(*next, out, progress, total, done);  // no pieces; raises a read that failed
+    int left = total, done = 0, taken = 0;
+    batches.Run(
+        [&](EncryptBatch& batch) {
+            batch.Fill(in, left);
+            return batch.Pieces() > 0 || batch.ReadFailed();
+        },
+        [&](EncryptBatch& batch) {
+            TakeBatch(batch, out, progress, total, done);
+            if (++taken % kBatchesPerWriteBack == 0)
+                out.StartWriteBack();
+            return true;
+        });
 }
 
 }  // namespace zub

@@ -248,12 +248,11 @@ int PrepareInput(Run& run) {
 int PrepareTarget(Run& run) {
     if (run.target.empty())
         return kExitSuccess;
-    struct stat target, input;
-    if (stat(run.target.c_str(), &target) == 0 && stat(run.input.c_str(), &input) == 0 &&
-        target.st_dev == input.st_dev && target.st_ino == input.st_ino)
+    struct stat input;
+    run.kind = CheckTarget(run.target, stat(run.input.c_str(), &input) == 0 ? &input : nullptr);
+    if (run.kind.isInput)
         return Fail(kExitIoFailure,
                     Format(_("cannot create %s: it is the file being sealed"), run.target.c_str()));
-    run.kind = CheckTarget(run.target);
     if (run.kind.kind == kTargetRefused)
         return Fail(run.kind.systemRefusal ? kExitIoFailure : kExitUsage,
                     run.target + ": " + run.kind.reason);

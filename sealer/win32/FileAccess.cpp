@@ -9,6 +9,8 @@
 #include <string>
 
 #include "platform/win32/Utf16Text.h"
+#include "support/MFileStream.h"
+#include "support/VMException.h"
 
 namespace zub {
 
@@ -30,7 +32,10 @@ bool QueryFileSize(const char* path, uint64_t& size) {
     return true;
 }
 
-bool CreateFileBeside(const char* target, MString& path, MString& /*reason*/) {
+namespace {
+
+// Creates an empty file of a new name in target's folder.
+bool CreateFileBeside(const char* target, MString& path) {
     // UTF-8 never holds a separator byte inside a character.
     std::string text = target;
     size_t separator = text.find_last_of("\\/:");
@@ -66,8 +71,72 @@ bool MoveIntoPlace(const char* source, const char* target) {
     }
 }
 
-void DeleteFileQuietly(const char* path) {
-    DeleteFileW(Utf16(path).c_str());
+// How the stream that writes the file opens it: created or truncated,
+// nobody else may open it meanwhile.
+const int kCreateFlags = OpenCreate | DenyReadWrite | OpenWrite;
+
+}  // namespace
+
+// A named file, written through a stream of the support library.
+struct PendingFile::Held {
+    MString path;
+    MFileStream stream;
+    bool committed = false;
+};
+
+PendingFile::PendingFile() : held_(new Held) {}
+
+PendingFile::~PendingFile() {
+    held_->stream.Close();
+    if (!held_->committed && held_->path.GetLength() > 0)
+        DeleteFileW(Utf16(held_->path.GetText()).c_str());
+}
+
+bool PendingFile::Create(const char* target, int& error) {
+    if (!CreateFileBeside(target, held_->path)) {
+        error = errno;
+        return false;
+    }
+    try {
+        held_->stream.Open(held_->path.GetText(), kCreateFlags);
+        return true;
+    } catch (VMFileException* e) {
+        error = e->systemError;
+        delete e;
+        return false;
+    }
+}
+
+bool PendingFile::Write(const void* bytes, int size, int& error) {
+    try {
+        held_->stream.Write(bytes, size);
+        return true;
+    } catch (VMFileException* e) {
+        error = e->systemError;
+        delete e;
+        return false;
+    }
+}
+
+// The move at the end writes the file through.
+void PendingFile::StartWriteBack() {}
+
+bool PendingFile::Commit(const char* target, uint64_t written, int& error) {
+    uint64_t size = 0;
+    if (!held_->stream.Close() || !QueryFileSize(held_->path.GetText(), size)) {
+        error = errno;
+        return false;
+    }
+    if (size != written) {
+        error = 0;
+        return false;
+    }
+    if (!MoveIntoPlace(held_->path.GetText(), target)) {
+        error = errno;
+        return false;
+    }
+    held_->committed = true;
+    return true;
 }
 
 }  // namespace zub

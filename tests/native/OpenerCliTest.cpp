@@ -259,6 +259,7 @@ TEST_F(Opener, TargetsThatCannotBeWritten) {
     mkdir((dir / "folder").c_str(), 0755);
     SocketFile socket(dir / "socket");
     bool blockDevice = MakeBlockDevice(dir / "block");
+    ASSERT_EQ(0, symlink(sealed.c_str(), (dir / "to-sealed").c_str()));
     struct {
         std::string target;
         int status;
@@ -266,6 +267,7 @@ TEST_F(Opener, TargetsThatCannotBeWritten) {
     } rows[] = {
         {dir / "folder", 4, dir / "folder: Is a directory"},
         {sealed, 4, "cannot create " + sealed + ": it is the sealed file being read"},
+        {dir / "to-sealed", 4, "cannot create " + dir / "to-sealed" + ": it is the sealed file being read"},
         {dir / "missing/x.doc", 4, "cannot create " + dir / "missing/x.doc: No such file or directory"},
         {dir / std::string(300, 'n'), 4,
          "cannot create " + dir / std::string(300, 'n') + ": File name too long"},

@@ -379,6 +379,7 @@ TEST_F(Sealer, BadInputIsRefusedWithAMessageAndLeavesNothing) {
     std::string withNul = PasswordFile(std::string("pass\0word", 9));
     SocketFile socket(dir / "socket");
     bool blockDevice = MakeBlockDevice(dir / "block");
+    ASSERT_EQ(0, symlink(input.c_str(), (dir / "to-input").c_str()));
     struct {
         std::vector<std::string> args;
         int status;
@@ -474,6 +475,9 @@ TEST_F(Sealer, BadInputIsRefusedWithAMessageAndLeavesNothing) {
         {{"--yes", "--out", input, input, "password"},
          4,
          "cannot create " + input + ": it is the file being sealed"},  // never over the input
+        {{"--yes", "--out", dir / "to-input", input, "password"},
+         4,
+         "cannot create " + dir / "to-input" + ": it is the file being sealed"},  // nor through a link
     };
     std::vector<std::string> before = ListDir(dir.Path());
     for (auto& row : rows) {

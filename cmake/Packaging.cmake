@@ -96,8 +96,14 @@ for a password phrase; zubopen restores such a file on Linux. The Windows
 programs (the sealer with its dialog, and the decrypting program) are in
 /usr/share/zub.
 .
-The format's cipher is its own and not authenticated: it keeps a file from
-being read at a glance, and is no replacement for GnuPG or age.")
+Both sealers write the strong format by default: the key is derived from the
+phrase with PBKDF2-HMAC-SHA256 and the content encrypted with AES-256-GCM
+(OpenSSL's libcrypto; Windows' CNG in the sealed program), so the content stays
+secret without the phrase and any change after the program part is detected.
+The name and the hint stay readable, and the program part is not
+authenticated. The classic format (zubseal --classic), for recipients on
+Windows XP or Vista, only keeps a file from being read at a glance: its cipher
+is the format's own and not authenticated.")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "wine, xdg-utils")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -51,6 +51,15 @@ nlohmann::json UtcTime(uint64_t fileTime) {
     return text;
 }
 
+// The format in the reader's language; --json keeps the words of its key.
+std::string FormatInWords(const std::string& format) {
+    if (format == "strong")
+        return _("strong");
+    if (format == "classic")
+        return _("classic");
+    return format;
+}
+
 // The after-decryption behaviour in words.
 const char* Behaviour(uint16_t flags) {
     if (!(flags & kRunAfterDecrypt))
@@ -120,7 +129,7 @@ void Line(std::string& out, const char* label, const std::string& value) {
 
 std::string DescribeInfo(const SealedFileInfo& info, const ProgramPart& program) {
     std::string out;
-    Line(out, _("format"), info.format);
+    Line(out, _("format"), FormatInWords(info.format));
     Line(out, _("name"), Cp932ForTerminal(info.name.c_str()));
     Line(out, _("hint"), info.hint ? Cp932ForTerminal(info.hint->c_str()) : std::string(_("none")));
     Line(out, _("after decryption"), Behaviour(info.flags));

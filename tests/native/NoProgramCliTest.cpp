@@ -136,7 +136,7 @@ TEST_F(NoProgram, InfoSaysThereIsNoProgram) {
         << json.out;
 
     ProgramResult japanese = RunProgram({kOpener, "--info", sealed}, "", {"LANG=ja_JP.UTF-8"});
-    EXPECT_NE(std::string::npos, japanese.out.find(u8"なし: .zub ファイルのように")) << japanese.out;
+    EXPECT_NE(std::string::npos, japanese.out.find(u8"なし: .zub ファイルと同じく")) << japanese.out;
 }
 
 // A wrong phrase is told before anything exists; a changed piece, even the

@@ -518,9 +518,24 @@ TEST_F(Opener, MessagesInTheUsersLanguage) {
         EXPECT_EQ(row.english, Open(row.args).err) << "English without a locale";
         EXPECT_EQ(row.japanese, Open(row.args, "", {"LANG=ja_JP.UTF-8"}).err);
     }
-    ProgramResult info = Open({"--info", sealed}, "", {"LANG=ja_JP.UTF-8"});
-    EXPECT_NE(std::string::npos, info.out.find(u8"暗号解読成功後の動作: 解読成功メッセージのみ\n"))
-        << info.out;
+    // --info's words in the reader's language, the format's name among them;
+    // the behaviour is the sealer's own item text.
+    SealRecipe strong = Recipe();
+    strong.strong = true;
+    struct {
+        std::string sealed;
+        const char* english;
+        const char* japanese;
+    } formats[] = {
+        {sealed, "format: classic\n", u8"形式: 従来の形式\n"},
+        {Sealed(PatternBytes(10), strong, "strong.exe"), "format: strong\n", u8"形式: 強力な形式\n"},
+    };
+    for (auto& format : formats) {
+        EXPECT_EQ(0u, Open({"--info", format.sealed}, "", {"LANG=C"}).out.find(format.english));
+        ProgramResult info = Open({"--info", format.sealed}, "", {"LANG=ja_JP.UTF-8"});
+        EXPECT_EQ(0u, info.out.find(format.japanese)) << info.out;
+        EXPECT_NE(std::string::npos, info.out.find(u8"\n復号後の動作: 解読成功メッセージのみ\n")) << info.out;
+    }
 }
 
 TEST_F(Opener, HelpAndVersion) {

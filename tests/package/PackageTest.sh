@@ -83,6 +83,40 @@ for doc in "$docs"/*.md; do
   done < <(grep -o -E '\]\([^)#][^)]*\)' "$doc" | sed -E 's/^\]\((.*)\)$/\1/' | grep -v -E '^[a-z]+:')
 done
 
+# The security texts a user reads before sealing anything (the package's
+# description and the SECURITY sections of both manual pages) tell the
+# formats as the sealers write them: the strong format by name and as the
+# default, and the classic format's weaknesses (its own cipher, the checksum,
+# the scrambled name, memory-speed guessing) said of the classic format,
+# never of sealed files as such. One paragraph a line.
+description_paragraphs() {  # deb
+  dpkg-deb -f "$1" Description | tail -n +2 | sed 's/^ //' |
+    awk '$0 == "." { print joined; joined = ""; next } { joined = joined " " $0 } END { print joined }'
+}
+security_paragraphs() {  # gzipped manual page
+  zcat "$1" | awk '/^\.SH / { inside = ($0 == ".SH SECURITY"); next }
+    inside && /^\.PP/ { print joined; joined = ""; next }
+    inside { joined = joined " " $0 } END { print joined }' |
+    sed -E -e 's/\\-/-/g' -e 's/\\f[BIRP]//g' -e 's/ \.[A-Z]+ / /g'
+}
+check_security_text() {  # what, paragraphs
+  local paragraph
+  grep -qi 'strong format' <<<"$2" || fail "$1 does not name the strong format"
+  grep -q 'AES-256-GCM' <<<"$2" || fail "$1 does not say the strong format is AES-256-GCM"
+  grep -i 'strong format' <<<"$2" | grep -qi 'default' ||
+    fail "$1 does not say the strong format is the default"
+  while IFS= read -r paragraph; do
+    if grep -qiE "cipher is (its|the format's) own|checksum|only scrambled|any phrase|memory speed" <<<"$paragraph" &&
+      ! grep -qi 'classic' <<<"$paragraph"; then
+      fail "$1 says this of every sealed file, not of the classic format:$paragraph"
+    fi
+  done <<<"$2"
+}
+check_security_text "the package description" "$(description_paragraphs "$deb")"
+for program in zubseal zubopen; do
+  check_security_text "SECURITY of $program.1" "$(security_paragraphs "$root/usr/share/man/man1/$program.1.gz")"
+done
+
 # The unpacked programs at work, in a folder of their own.
 export PATH=$root/usr/bin:/usr/bin:/bin
 # The messages in English, whatever the caller's locale.

@@ -406,6 +406,11 @@ TEST_F(Sealer, BadInputIsRefusedWithAMessageAndLeavesNothing) {
         {{"--password-file", pw, input, "password"},
          1,
          "unexpected argument 'password': the password phrase comes from --password-file"},
+        // Where the phrase would go: a keyword, not a second phrase.
+        {{"--password-file", pw, input, "STRONG=ON"},
+         1,
+         "'STRONG=ON': zubseal seals the strong format unless --classic is given"},
+        {{"--password-file", pw, input, "HNIT=x"}, 1, "unexpected argument 'HNIT=x'"},
         {{"--frobnicate", input, "password"}, 1, "unknown option '--frobnicate'"},
         {{"-x", input, "password"}, 1, "unknown option '-x'"},
         {{input, "password", "--out"}, 1, "option '--out' needs a value"},
@@ -446,7 +451,10 @@ TEST_F(Sealer, BadInputIsRefusedWithAMessageAndLeavesNothing) {
         {{"--name", "x.txt", "--password-file", "-", "-"},
          1,
          "standard input cannot give both the file and the password phrase"},
-        {{"--password-file", dir / "absent", input}, 4, dir / "absent: No such file or directory"},
+        {{"--password-file", dir / "absent", input},
+         4,
+         "--password-file names no existing file (the name is not repeated: it might be the password phrase "
+         "itself)"},
         {{"--password-file", withNul, input}, 1, withNul + ": the password file holds a NUL byte"},
         {{input, "short"},
          1,

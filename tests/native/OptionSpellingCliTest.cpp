@@ -86,6 +86,8 @@ TEST_F(OptionSpelling, MistypedAndForeignOptionsAreRefusedWithoutTheirValue) {
         // Known options, wrongly given.
         {{"--out="}, "option '--out' needs a value", nullptr},
         {{"--yes=" + kSecret}, "option '--yes' takes no value", nullptr},
+        // A bundle of letters after a long option: the letter is named.
+        {{"--verbose", "-xy"}, "unknown option '-x'", nullptr},
     };
     for (auto& row : rows) {
         for (const std::string& program : {kSealer, kOpener}) {

@@ -671,6 +671,11 @@ TEST_F(Sealer, MessagesInTheUsersLanguage) {
     }
     ProgramResult help = RunProgram({kSealer, "--help"}, "", {"LANG=ja_JP.UTF-8"});
     EXPECT_NE(std::string::npos, help.out.find(u8"使い方: zubseal")) << help.out;
+    // The hint's heading line as each language's readers see it.
+    EXPECT_NE(std::string::npos, help.out.find(u8"「パスワード文のヒント：」")) << help.out;
+    ProgramResult english = RunProgram({kSealer, "--help"}, "", {"LANG=en_US.UTF-8"});
+    EXPECT_NE(std::string::npos, english.out.find("after the line \"Hint:\"")) << english.out;
+    EXPECT_EQ(std::string::npos, english.out.find(u8"パスワード文")) << english.out;
 }
 
 TEST_F(Sealer, HelpAndVersion) {

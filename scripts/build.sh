@@ -10,6 +10,15 @@ jobs=$(nproc)
 
 configure() {  # dir, extra cmake arguments...
   local dir=$1; shift
+  # A tree moved or copied after a build keeps caches that name the old
+  # source folder, which CMake refuses (and its rules would build the old
+  # tree): such a build folder is made afresh.
+  local source
+  source=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$dir/CMakeCache.txt" 2>/dev/null) || true
+  if [[ -n $source && $(realpath -m "$source") != $(realpath "$root") ]]; then
+    echo "build.sh: $dir was built from $source; building it afresh for $root" >&2
+    rm -rf "$dir"
+  fi
   if [[ ! -f $dir/CMakeCache.txt ]]; then
     cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
   fi

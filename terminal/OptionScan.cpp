@@ -1,18 +1,33 @@
 #include "OptionScan.h"
 
+#include <string.h>
+
+#include "OptionSpelling.h"
 #include "Translation.h"
 
 namespace zub {
 
 namespace {
 
-// The option getopt_long could not take, as the user typed it: a long one
-// is its argument itself (without a value after "="), a short one its letter.
-std::string OffendingOption(char* const* argv) {
-    std::string typed = argv[optind - 1];
+// The option getopt_long could not take, as the user typed it in `element`
+// (the argument it was looking at): a long one is the argument itself
+// without a value after "=", a short one its letter. (optind may already
+// point past the element, or not yet, inside a bundle of letters.)
+std::string OffendingOption(const char* element) {
+    std::string typed = element;
     if (typed.compare(0, 2, "--") == 0)
         return typed.substr(0, typed.find('='));
     return std::string("-") + (char)optopt;
+}
+
+// Why getopt_long refused an option: only the spelling check lets a long
+// option through, so a refused one is a known name given a value it does
+// not take ("--yes=please"), or a short letter the program lacks.
+std::string Refusal(const char* element) {
+    std::string shown = OffendingOption(element);
+    if (shown.compare(0, 2, "--") == 0 && strchr(element, '='))
+        return Format(_("option '%s' takes no value"), shown.c_str());
+    return Format(_("unknown option '%s'"), shown.c_str());
 }
 
 }  // namespace
@@ -23,17 +38,25 @@ bool ScanOptions(int argc, char* const* argv, const char* shortOptions, const op
     args.push_back(nullptr);
     optind = 0;  // a fresh scan each time
     opterr = 0;
-    int c;
-    while ((c = getopt_long(argc, args.data(), shortOptions, longOptions, nullptr)) != -1) {
+    for (;;) {
+        // getopt_long starts over at the first argument when optind is 0.
+        // Between its calls optind names the next argument to look at (or
+        // the bundle of letters under way, which the spelling check passes).
+        int next = optind == 0 ? 1 : optind;
+        if (next < argc && RefusedBySpelling(args[next], longOptions, error))
+            return false;
+        int c = getopt_long(argc, args.data(), shortOptions, longOptions, nullptr);
+        if (c == -1)
+            break;
         switch (c) {
             case 1:  // "-" in shortOptions: an argument that is no option
                 positional.push_back(optarg);
                 break;
             case ':':  // ":" in shortOptions: a missing value, told apart from an unknown option
-                error = Format(_("option '%s' needs a value"), OffendingOption(args.data()).c_str());
+                error = Format(_("option '%s' needs a value"), OffendingOption(args[next]).c_str());
                 return false;
             case '?':
-                error = Format(_("unknown option '%s'"), OffendingOption(args.data()).c_str());
+                error = Refusal(args[next]);
                 return false;
             default:
                 if (!take(c, optarg, error))

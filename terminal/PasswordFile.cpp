@@ -24,7 +24,13 @@ PasswordFileResult ReadPasswordFile(const std::string& path, std::string& phrase
     std::string shown = useStdin ? _("standard input") : path;
     FILE* f = useStdin ? stdin : fopen(path.c_str(), "rb");
     if (!f) {
-        error = shown + ": " + strerror(errno);
+        // A name that leads nowhere may well be the phrase itself, typed in
+        // the file's place: it is not repeated on standard error.
+        bool nameLeadsNowhere = errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG;
+        error = nameLeadsNowhere
+                    ? std::string(_("--password-file names no existing file (the name is not repeated: it "
+                                    "might be the password phrase itself)"))
+                    : shown + ": " + strerror(errno);
         return kPasswordUnreadable;
     }
     // No copy of the phrase may stay behind: no buffer of the C library, and

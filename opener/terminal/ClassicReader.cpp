@@ -122,11 +122,13 @@ bool ClassicReader::TakeBatch(const DecryptBatch& batch, uint32_t firstChunk, Pl
         return false;
     }
     if (batch.Opened() < batch.Chunks()) {
-        // Only the first chunk tells a wrong phrase; a later one that fails
-        // means the file was changed after sealing.
+        // A first chunk that fails its check is what a wrong phrase looks
+        // like, and what a change to that chunk looks like too: the format
+        // cannot tell them apart there. A later one that fails means the
+        // file was changed after sealing.
         uint32_t failed = firstChunk + batch.Opened();
         if (failed == 0)
-            failure = {kExitWrongPhrase, _("wrong password phrase")};
+            failure = file_.WrongPhrase(true);
         else
             failure = file_.Damaged(
                 Format(_("piece %llu of its content fails its check"), (unsigned long long)failed + 1));

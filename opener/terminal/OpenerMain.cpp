@@ -17,6 +17,7 @@
 #include "NativeAfterDecryption.h"
 #include "OpenerOptions.h"
 #include "SealedFileReader.h"
+#include "ShownHint.h"
 #include "opener/StubLimits.h"
 #include "platform/FileTimes.h"
 #include "terminal/Cp932Text.h"
@@ -378,7 +379,7 @@ int Run(const OpenerOptions& options) {
     if (s.interactive && !TerminalAvailable())
         return Fail(kExitUsage, _("no terminal to ask for the password phrase on: give --password-file"));
     if (s.interactive && !options.quiet && reader->Info().hint)
-        TellOnTerminal(Cp932ForTerminal(reader->Info().hint->c_str()));
+        TellOnTerminal(ShownHint(*reader->Info().hint));
     if (int status = UnlockWithPhrase(s))
         return status;
     return options.test ? Test(s) : Restore(s);

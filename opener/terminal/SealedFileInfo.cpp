@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ShownHint.h"
 #include "cipher/Trailer.h"
 #include "terminal/Cp932Text.h"
 #include "terminal/TerminalText.h"
@@ -131,7 +132,7 @@ std::string DescribeInfo(const SealedFileInfo& info, const ProgramPart& program)
     std::string out;
     Line(out, _("format"), FormatInWords(info.format));
     Line(out, _("name"), Cp932ForTerminal(info.name.c_str()));
-    Line(out, _("hint"), info.hint ? Cp932ForTerminal(info.hint->c_str()) : std::string(_("none")));
+    Line(out, _("hint"), info.hint ? ShownHint(*info.hint) : std::string(_("none")));
     Line(out, _("after decryption"), Behaviour(info.flags));
     if (info.contentLength)
         Line(out, _("content"), Format(_("%llu bytes"), (unsigned long long)*info.contentLength));

@@ -45,4 +45,10 @@ Failure SealedFileSource::NotSealed() const {
     return Failure{kExitDamaged, Format(_("%s is not a sealed file"), shownName_.c_str())};
 }
 
+Failure SealedFileSource::WrongPhrase(bool orChanged) const {
+    return Failure{kExitWrongPhrase, shownName_ + ": " +
+                                         (orChanged ? _("wrong password phrase, or the file was changed")
+                                                    : _("wrong password phrase"))};
+}
+
 }  // namespace zub

@@ -1,6 +1,6 @@
 // The sealed file a reader takes its bytes from, whatever the format: the
 // descriptor, its size, the name messages call it by, and the messages of a
-// failed read and of damage.
+// failed read, of damage and of a wrong phrase.
 #pragma once
 
 #include <stdint.h>
@@ -31,6 +31,9 @@ public:
     Failure ReadFailure() const;
     Failure Damaged(const std::string& what) const;
     Failure NotSealed() const;
+    // A phrase the file does not open with. `orChanged`: the format cannot
+    // tell a wrong phrase from a change to the file at this point.
+    Failure WrongPhrase(bool orChanged) const;
 
 private:
     int fd_;

@@ -74,7 +74,7 @@ bool StrongFileReader::VerifyPhrase(Failure& failure) {
             phraseChecked_ = true;
             return true;
         case kStrongWrongPhrase:
-            failure = {kExitWrongPhrase, _("wrong password phrase")};
+            failure = file_.WrongPhrase(false);
             return false;
         case kStrongNoMemory:
             failure = {kExitIoFailure, _("out of memory")};

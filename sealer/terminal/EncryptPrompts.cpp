@@ -20,9 +20,6 @@ namespace zub {
 
 namespace {
 
-// The check box's text names the line as it is stored, in Japanese.
-const char kHintLine[] = u8"パスワード文のヒント：";
-
 void Tell(const std::string& text) {
     AfxMessageBox(text.c_str(), kMbIconExclamation);
 }
@@ -33,9 +30,12 @@ class EncryptPrompts {
 public:
     explicit EncryptPrompts(EncryptDlgValues& values) : m_values(values) {}
 
-    // False when the user gave up (end of input).
+    // False when the user gave up (end of input). A file given on the
+    // command line is not asked for again; it is asked for only when the
+    // checks find it cannot be sealed.
     bool Run() {
-        if (!AskPhrase() || !AskFile() || !AskHint() || !AskAction())
+        bool fileGiven = m_values.m_strFile.GetLength() > 0;
+        if (!AskPhrase() || !(fileGiven || AskFile()) || !AskHint() || !AskAction())
             return false;
         for (FieldCheck check = Check(); check != kFieldsValid; check = Check()) {
             ReportFieldCheck(check, m_values);
@@ -120,7 +120,9 @@ private:
     bool AskHintPrefix() {
         std::string answer;
         for (;;) {
-            if (!PromptLine(Format(_("Show the line \"%s\" before the hint [Y/n]: "), kHintLine), answer))
+            // The line is stored in Japanese and shown as "Hint:" in English:
+            // named here as the user's own language shows it.
+            if (!PromptLine(Format(_("Show the line \"%s\" before the hint [Y/n]: "), _("Hint:")), answer))
                 return false;
             if (answer.empty() || answer == "y" || answer == "Y" || answer == "yes") {
                 m_values.m_bHintPrefix = TRUE;

@@ -8,6 +8,7 @@
 #include "cipher/strong/StrongTrailer.h"
 #include "sealer/terminal/KeywordToken.h"
 #include "terminal/OptionScan.h"
+#include "terminal/OptionSpelling.h"
 #include "terminal/SecretMemory.h"
 #include "terminal/Translation.h"
 
@@ -86,6 +87,10 @@ bool TakeKeywords(int argc, char* const* argv, std::vector<char*>& rest, SealerO
                 return false;
             continue;
         }
+        // Before anything looks at what follows it: the value of a mistyped
+        // option may be the phrase, and must not be read as anything else.
+        if (RefusedBySpelling(arg, kLongOptions.data(), error))
+            return false;
         if (LooksLikeDashedKeyword(arg)) {
             error = IsStrongKeyword(arg) ? StrongKeywordRefusal(arg) : Format(_("unknown keyword '%s'"), arg);
             return false;
@@ -121,6 +126,10 @@ bool TakePositional(const std::vector<std::string>& positional, SealerOptions& o
         options.file = positional[next++];
     bool phraseFromFile = !options.passwordFile.empty();
     if (next < positional.size() && CheckKeywordToken(positional[next].c_str()) == kNotAKeyword) {
+        // With the phrase from a file, "NAME=..." here is a keyword this
+        // sealer does not take (STRONG=ON), not a phrase given twice.
+        if (phraseFromFile && positional[next].find('=') != std::string::npos)
+            return TakeKeyword(positional[next].c_str(), options, error);
         if (phraseFromFile) {
             error = Format(_("unexpected argument '%s': the password phrase comes from --password-file"),
                            positional[next].c_str());
@@ -206,7 +215,8 @@ bool ParseSealerOptions(int argc, char* const* argv, SealerOptions& options, std
 }
 
 std::string SealerHelp() {
-    // The hint's first line is stored in Japanese whatever the language.
+    // The heading line is stored in Japanese, and readers in English show
+    // it as "Hint:": the help names it as the user's own language shows it.
     return Format(_("Usage: zubseal [options] FILE [PHRASE] [EXEC=ON|OFF] [EXECMSG=ON|OFF] [HINT=TEXT]\n"
                     "       zubseal [options]\n"
                     "Seals FILE into a self-decrypting Windows program beside it: FILE's extension\n"
@@ -248,7 +258,7 @@ std::string SealerHelp() {
                     "\n"
                     "Exit status: 0 sealed, 1 bad arguments or input, a declined question or\n"
                     "nothing done, 4 a file could not be read or written.\n"),
-                  u8"パスワード文のヒント：");
+                  _("Hint:"));
 }
 
 }  // namespace zub

@@ -59,7 +59,7 @@ TEST(ChunkBatches, OpenerStopsAtTheFirstBadChunkInAnyBatch) {
         size_t chunk;
         int status;
         const char* message;
-    } rows[] = {{0, 2, "wrong password phrase"},
+    } rows[] = {{0, 2, "wrong password phrase, or the file was changed"},
                 {1, 3, "is damaged: piece 2 of its content fails its check"},
                 {kBatch - 1, 3, "is damaged: piece 8 of its content fails its check"},
                 {kBatch, 3, "is damaged: piece 9 of its content fails its check"},

@@ -158,7 +158,8 @@ TEST_F(NoProgram, WrongPhraseAndDamageLeaveNothing) {
         int status;
         std::string message;
     } rows[] = {
-        {"wrong phrase", genuine, dir / "wrong", 2, "zubopen: wrong password phrase\n"},
+        {"wrong phrase", genuine, dir / "wrong", 2,
+         "zubopen: " + dir / "odd.zub" + ": wrong password phrase\n"},
         {"first piece changed", firstPiece, pw, 3,
          "zubopen: " + dir / "odd.zub" + " is damaged: piece 1 of its content fails its check\n"},
         {"last piece changed", lastPiece, pw, 3,

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include "ProgramRun.h"
 #include "SealedFixture.h"
 #include "SpecialTargets.h"
@@ -144,18 +146,22 @@ TEST_F(Opener, FailuresLeaveNoOutput) {
     negative.payloadLength = 0x80000000u;
     oddTail.payloadLength = 65544 + 20;
     Bytes good = Seal(kStub, longer, Recipe());
-    Bytes truncated(good.begin(), good.end() - 1), extended = good, laterChunk = good;
+    Bytes truncated(good.begin(), good.end() - 1), extended = good, laterChunk = good, firstChunk = good;
     extended.push_back(0);
     laterChunk[kStub.size() + 65544 + 100] ^= 0x01;
+    firstChunk[kStub.size() + 100] ^= 0x01;
     std::string plainText = "Just some notes, no sealed file at all.\n";
     struct {
         const char* what;
         Bytes file;
         std::string phrase;
         int status;
-        const char* message;  // after "zubopen: <file> "
+        const char* message;  // after "zubopen: <file> "; nullptr: the phrase does not open it
     } rows[] = {
         {"wrong phrase", good, "not the phrase", 2, nullptr},
+        // The classic format cannot tell this from a wrong phrase: the
+        // message says both.
+        {"first chunk changed", firstChunk, "correct horse", 2, nullptr},
         {"name before the start", Seal(kStub, content, forgedName), "correct horse", 3,
          "is damaged: its stored name lies outside the file"},
         {"hint before the start", Seal(kStub, content, forgedHint), "correct horse", 3,
@@ -185,7 +191,8 @@ TEST_F(Opener, FailuresLeaveNoOutput) {
             ProgramResult r = RunProgram(args);
             EXPECT_EQ(row.status, r.status) << row.what << ": " << r.err;
             std::string expected = row.message ? "zubopen: " + here / "s.exe " + row.message + "\n"
-                                               : std::string("zubopen: wrong password phrase\n");
+                                               : "zubopen: " + here / "s.exe" +
+                                                     ": wrong password phrase, or the file was changed\n";
             EXPECT_EQ(expected, r.err) << row.what;
             EXPECT_EQ((std::vector<std::string>{"pw", "s.exe"}), ListDir(here.Path())) << row.what;
         }
@@ -387,6 +394,46 @@ TEST_F(Opener, InfoShowsTheStoredFieldsWithoutAPhrase) {
     }
 }
 
+// The heading line the sealers store at the head of a hint is Japanese: in
+// an English locale --info shows "Hint:" in its place, in Japanese the line
+// itself; only the exact line followed by CR LF at the very start is the
+// heading. --info --json gives the stored text in any locale.
+TEST_F(Opener, HintHeadingInTheUsersLanguage) {
+    const std::string heading = u8"パスワード文のヒント：";
+    struct {
+        std::string hint;     // stored, UTF-8 here
+        const char* english;  // what --info shows of it in English; nullptr: as stored
+    } rows[] = {
+        {heading + "\r\nthe usual one", "Hint:\n    the usual one"},
+        {heading + "\r\n", "Hint:\n    "},       // HINT= with nothing after it
+        {heading + "the usual one", nullptr},    // no line break after it
+        {heading + "\nthe usual one", nullptr},  // LF alone: not the sealers' line
+        {"the usual one\r\n" + heading + "\r\n", nullptr},
+    };
+    for (auto& row : rows) {
+        SealRecipe recipe = Recipe();
+        recipe.hint = Cp932(row.hint);
+        std::string sealed = Sealed(Bytes(), recipe);
+        // As stored: CR dropped, continuation lines indented under the field.
+        std::string asStored;
+        for (char c : row.hint) {
+            if (c != '\r')
+                asStored += c;
+            if (c == '\n')
+                asStored += "    ";
+        }
+        for (const char* locale : {"LANG=C", "LANG=en_US.UTF-8"}) {
+            ProgramResult r = Open({"--info", sealed}, "", {locale});
+            std::string line = "hint: " + (row.english ? std::string(row.english) : asStored) + "\n";
+            EXPECT_NE(std::string::npos, r.out.find(line)) << locale << "\n" << r.out;
+            ProgramResult json = Open({"--info", "--json", sealed}, "", {locale});
+            EXPECT_EQ(row.hint, nlohmann::json::parse(json.out)["hint"]) << locale;
+        }
+        ProgramResult r = Open({"--info", sealed}, "", {"LANG=ja_JP.UTF-8"});
+        EXPECT_NE(std::string::npos, r.out.find(": " + asStored + "\n")) << r.out;
+    }
+}
+
 // --info --json: one object with the documented keys, valid JSON (as
 // python3's own parser reads it), times in UTC beside their raw numbers.
 TEST_F(Opener, InfoAsJson) {
@@ -473,7 +520,10 @@ TEST_F(Opener, BadArgumentsAndPhrases) {
          1,
          "standard input cannot give both the sealed file and the password phrase"},
         {{sealed}, 1, "no terminal to ask for the password phrase on: give --password-file"},
-        {{"--password-file", dir / "absent", sealed}, 4, dir / "absent: No such file or directory"},
+        {{"--password-file", dir / "absent", sealed},
+         4,
+         "--password-file names no existing file (the name is not repeated: it might be the password phrase "
+         "itself)"},
         {{"--password-file", withNul, sealed}, 1, withNul + ": the password file holds a NUL byte"},
         {{"--password-file", PasswordFile(u8"emoji 😀 phrase"), sealed},
          1,
@@ -503,12 +553,12 @@ TEST_F(Opener, MessagesInTheUsersLanguage) {
     std::string wrong = PasswordFile("not the phrase");
     struct {
         std::vector<std::string> args;
-        const char* english;
-        const char* japanese;
+        std::string english;
+        std::string japanese;
     } rows[] = {
         {{"--password-file", wrong, sealed},
-         "zubopen: wrong password phrase\n",
-         u8"zubopen: パスワード文が違います。\n"},
+         "zubopen: " + sealed + ": wrong password phrase, or the file was changed\n",
+         u8"zubopen: " + sealed + u8": パスワード文が違うか、ファイルが変更されています。\n"},
         {{"--frobnicate"},
          "zubopen: unknown option '--frobnicate'\nTry 'zubopen --help'.\n",
          u8"zubopen: 不明なオプション '--frobnicate'\n詳しくは 'zubopen --help' を実行してください。\n"},

@@ -1,7 +1,6 @@
 // The native zubopen at a terminal, answered as a person answers it: the
-// hint first, a wrong phrase typed again without losing the save path, a
-// declined overwrite leading to another name, and the progress bar only
-// where it helps.
+// hint first (its Japanese heading line in the user's language), a wrong phrase typed again without losing
+// the save path, a declined overwrite leading to another name, and the progress bar only where it helps.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -37,7 +36,8 @@ TEST(OpenerPrompts, WrongPhraseIsAskedAgainAndTheSavePathKept) {
     s.Answer("not the phrase", true);
     ASSERT_TRUE(s.Expect("Save to [" + dir / "report.doc" + "]: ")) << s.Transcript();
     s.Answer(dir / "chosen.doc");
-    ASSERT_TRUE(s.Expect("zubopen: wrong password phrase\n")) << s.Transcript();
+    ASSERT_TRUE(s.Expect("zubopen: " + dir / "s.exe" + ": wrong password phrase, or the file was changed\n"))
+        << s.Transcript();
     ASSERT_TRUE(s.Expect("Password phrase: ")) << s.Transcript();
     s.Answer("correct horse", true);
     ASSERT_TRUE(s.Expect("saved " + dir / "chosen.doc")) << s.Transcript();
@@ -47,6 +47,30 @@ TEST(OpenerPrompts, WrongPhraseIsAskedAgainAndTheSavePathKept) {
         << "the save path is asked once: " << s.Transcript();
     EXPECT_EQ(PatternBytes(3000), ReadFileBytes(dir / "chosen.doc"));
     EXPECT_EQ((std::vector<std::string>{"chosen.doc", "s.exe"}), ListDir(dir.Path()));
+}
+
+// The hint's Japanese heading line as the user's language shows it: "Hint:"
+// in English, the line itself in Japanese.
+TEST(OpenerPrompts, HintHeadingInTheUsersLanguage) {
+    ScratchDir dir;
+    SealRecipe recipe = Recipe();
+    recipe.hint = Cp932(u8"パスワード文のヒント：\r\nthe usual one");
+    WriteFileBytes(dir / "s.exe", Seal(kStub, PatternBytes(30), recipe));
+    struct {
+        const char* locale;
+        const char* shown;
+        const char* prompt;
+    } rows[] = {
+        {"LANG=en_US.UTF-8", "Hint:\nthe usual one\n", "Password phrase: "},
+        {"LANG=ja_JP.UTF-8", u8"パスワード文のヒント：\nthe usual one\n", u8"パスワード文: "},
+    };
+    for (auto& row : rows) {
+        TerminalSession s({kOpener, "--test", dir / "s.exe"}, {row.locale});
+        ASSERT_TRUE(s.Expect(row.shown)) << s.Transcript();
+        ASSERT_TRUE(s.Expect(row.prompt)) << s.Transcript();
+        s.Answer("correct horse", true);
+        EXPECT_EQ(0, s.Wait()) << s.Transcript();
+    }
 }
 
 TEST(OpenerPrompts, DecliningTheOverwriteAsksForAnotherName) {

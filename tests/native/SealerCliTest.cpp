@@ -407,6 +407,11 @@ TEST_F(Sealer, BadInputIsRefusedWithAMessageAndLeavesNothing) {
         {{"--password-file", pw, input, "password"},
          1,
          "unexpected argument 'password': the password phrase comes from --password-file"},
+        // Where the phrase would go: a keyword, not a second phrase.
+        {{"--password-file", pw, input, "STRONG=ON"},
+         1,
+         "'STRONG=ON': zubseal seals the strong format unless --classic is given"},
+        {{"--password-file", pw, input, "HNIT=x"}, 1, "unexpected argument 'HNIT=x'"},
         {{"--frobnicate", input, "password"}, 1, "unknown option '--frobnicate'"},
         {{"-x", input, "password"}, 1, "unknown option '-x'"},
         {{input, "password", "--out"}, 1, "option '--out' needs a value"},
@@ -447,7 +452,10 @@ TEST_F(Sealer, BadInputIsRefusedWithAMessageAndLeavesNothing) {
         {{"--name", "x.txt", "--password-file", "-", "-"},
          1,
          "standard input cannot give both the file and the password phrase"},
-        {{"--password-file", dir / "absent", input}, 4, dir / "absent: No such file or directory"},
+        {{"--password-file", dir / "absent", input},
+         4,
+         "--password-file names no existing file (the name is not repeated: it might be the password phrase "
+         "itself)"},
         {{"--password-file", withNul, input}, 1, withNul + ": the password file holds a NUL byte"},
         {{input, "short"},
          1,
@@ -667,6 +675,11 @@ TEST_F(Sealer, MessagesInTheUsersLanguage) {
     }
     ProgramResult help = RunProgram({kSealer, "--help"}, "", {"LANG=ja_JP.UTF-8"});
     EXPECT_NE(std::string::npos, help.out.find(u8"使い方: zubseal")) << help.out;
+    // The hint's heading line as each language's readers see it.
+    EXPECT_NE(std::string::npos, help.out.find(u8"「パスワード文のヒント：」")) << help.out;
+    ProgramResult english = RunProgram({kSealer, "--help"}, "", {"LANG=en_US.UTF-8"});
+    EXPECT_NE(std::string::npos, english.out.find("after the line \"Hint:\"")) << english.out;
+    EXPECT_EQ(std::string::npos, english.out.find(u8"パスワード文")) << english.out;
 }
 
 TEST_F(Sealer, HelpAndVersion) {

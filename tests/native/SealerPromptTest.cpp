@@ -55,6 +55,32 @@ TEST(SealerPrompts, AskTheDialogsFieldsWithItsChecks) {
     EXPECT_TRUE(sealed.content == PatternBytes(5000));
 }
 
+// A file given on the command line is not asked for again; the questions
+// in English name the hint's heading line as English readers see it, and
+// the line is stored in Japanese all the same.
+TEST(SealerPrompts, GivenFileIsNotAskedForAgain) {
+    ScratchDir dir;
+    WriteFileBytes(dir / "report.txt", PatternBytes(100));
+    TerminalSession s({kSealer, "--kdf-iterations", "100000", dir / "report.txt"});
+
+    ASSERT_TRUE(s.Expect("Password phrase: ")) << s.Transcript();
+    s.Answer("password", true);
+    ASSERT_TRUE(s.Expect("Password phrase (again): ")) << s.Transcript();
+    s.Answer("password", true);
+    ASSERT_TRUE(s.Expect("Hint for the password phrase (empty for none): ")) << s.Transcript();
+    s.Answer("the usual one");
+    ASSERT_TRUE(s.Expect("Show the line \"Hint:\" before the hint [Y/n]: ")) << s.Transcript();
+    s.Answer("");
+    ASSERT_TRUE(s.Expect("Number [2]: ")) << s.Transcript();
+    s.Answer("");
+    EXPECT_EQ(0, s.Wait()) << s.Transcript();
+    EXPECT_EQ(std::string::npos, s.Transcript().find("File to seal")) << s.Transcript();
+
+    SealedContents sealed = ReadSealed(ReadFileBytes(dir / "report.EXE"), "password");
+    EXPECT_EQ(Cp932(u8"パスワード文のヒント：\r\nthe usual one"), sealed.hint.value_or("(none)"));
+    EXPECT_TRUE(sealed.content == PatternBytes(100));
+}
+
 TEST(SealerPrompts, DecliningTheOverwriteLeadsToSaveAs) {
     ScratchDir dir;
     WriteFileBytes(dir / "report.txt", PatternBytes(100));

@@ -85,7 +85,8 @@ TEST_F(StrongOpener, ReferenceVectorsGiveBackEveryListedValue) {
         ProgramResult wrong = Open({"--password-file", dir / "wrong", "-o", "-", kVectors + "/" + file});
         EXPECT_EQ(2, wrong.status) << file;
         // (after a warning about the vectors' stand-in stub)
-        EXPECT_NE(std::string::npos, wrong.err.find("\nzubopen: wrong password phrase\n"))
+        EXPECT_NE(std::string::npos,
+                  wrong.err.find("\nzubopen: " + kVectors + "/" + file + ": wrong password phrase\n"))
             << file << wrong.err;
         EXPECT_EQ("", wrong.out) << file;
     }
@@ -151,8 +152,8 @@ TEST_F(StrongOpener, InfoShowsTheFormatAndTheKeyDerivation) {
     ProgramResult r = Open({"--info", sealed});
     ASSERT_EQ(0, r.status) << r.err;
     for (const std::string line :
-         {"format: strong\n", "name: report.doc\n", u8"hint: パスワード文のヒント：\n    いつもの\n",
-          "content: 70000 bytes\n", "payload: 70032 bytes\n", "key derivation: 123456 iterations\n"})
+         {"format: strong\n", "name: report.doc\n", u8"hint: Hint:\n    いつもの\n", "content: 70000 bytes\n",
+          "payload: 70032 bytes\n", "key derivation: 123456 iterations\n"})
         EXPECT_NE(std::string::npos, r.out.find(line)) << line << " in\n" << r.out;
 }
 
@@ -172,7 +173,7 @@ TEST_F(StrongOpener, WrongPhraseIsToldBeforeAnyOutput) {
         args.push_back(sealed);
         ProgramResult r = Open(args);
         EXPECT_EQ(2, r.status) << target[0];
-        EXPECT_EQ("zubopen: wrong password phrase\n", r.err) << target[0];
+        EXPECT_EQ("zubopen: " + sealed + ": wrong password phrase\n", r.err) << target[0];
         EXPECT_EQ("", r.out) << target[0];
         EXPECT_EQ(mine, ReadFileBytes(dir / "report.doc")) << target[0];
     }
@@ -180,7 +181,7 @@ TEST_F(StrongOpener, WrongPhraseIsToldBeforeAnyOutput) {
     TerminalSession s({kOpener, "-o", dir / "chosen.doc", sealed});
     ASSERT_TRUE(s.Expect("Password phrase: ")) << s.Transcript();
     s.Answer("not the phrase", true);
-    ASSERT_TRUE(s.Expect("zubopen: wrong password phrase\n")) << s.Transcript();
+    ASSERT_TRUE(s.Expect("zubopen: " + sealed + ": wrong password phrase\n")) << s.Transcript();
     ASSERT_TRUE(s.Expect("Password phrase: ")) << s.Transcript();
     s.Answer(kPhrase, true);
     EXPECT_EQ(0, s.Wait()) << s.Transcript();

@@ -231,7 +231,7 @@ TEST_F(Faults, SealedFileChangedAfterStartUp) {
              ASSERT_EQ((ssize_t)zeros.size(), write(fd, zeros.data(), zeros.size()));
              close(fd);
          },
-         2, "zubopen: wrong password phrase\n"},
+         2, "zubopen: <sealed>: wrong password phrase, or the file was changed\n"},
         {"deleted (still open)", [](const std::string& s) { ASSERT_EQ(0, unlink(s.c_str())); }, 0, nullptr},
     };
     Bytes sealed = ReadFileBytes(dir / "sealed.exe");

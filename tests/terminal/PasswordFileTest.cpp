@@ -40,8 +40,9 @@ TEST(PasswordFile, LineBreaksAreThoseOfTheWindowsDialog) {
 
 TEST(PasswordFile, UnreadableOversizedAndNulFilesAreErrors) {
     std::string phrase, error;
+    // A name that leads nowhere may be the phrase itself: not repeated.
     EXPECT_EQ(kPasswordUnreadable, ReadPasswordFile("/nonexistent/zub-password", phrase, error));
-    EXPECT_NE(std::string::npos, error.find("/nonexistent/zub-password"));
+    EXPECT_EQ(std::string::npos, error.find("zub-password")) << error;
 
     std::string path = WriteTemp(std::string(200 * 1024, 'x'));
     EXPECT_EQ(kPasswordUnreadable, ReadPasswordFile(path, phrase, error));

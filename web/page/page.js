@@ -113,6 +113,16 @@ function onWorkerMessage(message) {
     }
 }
 
+// The stored hint stays in #hint, for scripts; the visible box shows the
+// Japanese heading line the sealers store at its head in the page's
+// language ("Hint:" in English), the rest as stored.
+function showHint(hint) {
+    byId('hint').textContent = decodeCp932(hint);
+    const heading = hint.length >= HINT_PREFIX.length && HINT_PREFIX.every((byte, i) => hint[i] === byte);
+    byId('hint-shown').textContent =
+        heading ? `${texts.hintHeading}\r\n${decodeCp932(hint.subarray(HINT_PREFIX.length))}` : decodeCp932(hint);
+}
+
 function resultNameOf(info) {
     return decodeCp932(safeStoredName(info.name)) || 'zub-file';
 }
@@ -120,7 +130,7 @@ function resultNameOf(info) {
 async function onFileChosen() {
     inspected = null;
     byId('name').textContent = '';
-    byId('hint').textContent = '';
+    showHint(new Uint8Array(0));
     byId('open').disabled = true;
     byId('download').hidden = true;
     const file = byId('file').files[0];
@@ -129,7 +139,7 @@ async function onFileChosen() {
     try {
         const info = await inspectSealed(file);
         byId('name').textContent = decodeCp932(info.name);
-        byId('hint').textContent = decodeCp932(info.hint);
+        showHint(info.hint);
         inspected = {file, info};
         byId('open').disabled = false;
         setStatus('ready', texts.ready);

@@ -9,6 +9,8 @@ const japanese = {
     fileLabel: '暗号ファイル (.EXE / .zub)',
     nameLabel: 'ファイル名',
     hintLabel: 'パスワード文のヒント',
+    // The heading line the sealers store at the head of a hint, shown as is.
+    hintHeading: 'パスワード文のヒント：',
     phraseLabel: 'パスワード文',
     openButton: '暗号解除',
     saveButton: '保存するファイル...',
@@ -58,6 +60,8 @@ const english = {
     fileLabel: 'Sealed file (.EXE / .zub)',
     nameLabel: 'File name',
     hintLabel: 'Password hint',
+    // Shown in place of the stored Japanese heading line.
+    hintHeading: 'Hint:',
     phraseLabel: 'Password phrase',
     openButton: 'Decrypt',
     saveButton: 'Save as...',

@@ -47,6 +47,7 @@ TEXTS = {
         "damaged": "ファイルが壊れています。",
         "not-sealed": "暗号ファイルではありません。",
         "saved": "ファイル [{}] を保存しました。",
+        "hint-heading": HINT_HEADING,
     },
     "en-US": {
         "lang": "en",
@@ -55,6 +56,7 @@ TEXTS = {
         "damaged": "The file is damaged.",
         "not-sealed": "This is not a sealed file.",
         "saved": "The file [{}] has been saved.",
+        "hint-heading": "Hint:\r\n",
     },
 }
 
@@ -228,9 +230,13 @@ class OpenTest(PageCase):
                                      texts["lang"])
                     state = self.open_in_page(browser, mode, sealed[which], phrase)
                     self.assertEqual(state, expected, browser.text("status"))
-                    # The stored texts, shown as they are (CR LF and all).
+                    # The stored texts, kept as they are (CR LF and all); the
+                    # hint's Japanese heading line is shown in the page's language.
                     self.assertEqual(browser.text("name"), NAME)
                     self.assertEqual(browser.text("hint"), HINT_HEADING + HINT)
+                    self.assertEqual(browser.text("hint-shown"), texts["hint-heading"] + HINT)
+                    self.assertTrue(browser.element("hint-shown").is_displayed())
+                    self.assertFalse(browser.element("hint").is_displayed())
                     if expected == "done":
                         self.assertEqual(self.delivered(browser, mode, NAME), content)
                         self.assertEqual(browser.text("status"), texts["saved"].format(NAME))

@@ -90,8 +90,7 @@ TEST_F(Interop, SealedUnderWineOpensNatively) {
         ProgramResult info = RunProgram({kNativeOpener, "--info", WorkPath(u8"予定表～.EXE")});
         EXPECT_NE(std::string::npos, info.out.find(std::string("format: ") + row.format + "\n")) << info.out;
         EXPECT_NE(std::string::npos, info.out.find(u8"name: 予定表～.doc\n")) << info.out;
-        EXPECT_NE(std::string::npos, info.out.find(u8"hint: パスワード文のヒント：\n    " + kHint + "\n"))
-            << info.out;
+        EXPECT_NE(std::string::npos, info.out.find(u8"hint: Hint:\n    " + kHint + "\n")) << info.out;
         ProgramResult opened =
             RunProgram({kNativeOpener, "--password-file", PhraseFile(), WorkPath(u8"予定表～.EXE")});
         ASSERT_EQ(0, opened.status) << row.format << ": " << opened.err;

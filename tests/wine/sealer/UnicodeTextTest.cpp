@@ -31,8 +31,7 @@ protected:
         WriteFileBytes(WorkPath("pw"), Bytes(kPhrase.begin(), kPhrase.end()));
         ProgramResult info = RunProgram({kNativeOpener, "--info", WorkPath(sealed)});
         EXPECT_NE(std::string::npos, info.out.find("name: " + kName + "\n")) << info.out;
-        EXPECT_NE(std::string::npos, info.out.find(u8"hint: パスワード文のヒント：\n    " + kHint + "\n"))
-            << info.out;
+        EXPECT_NE(std::string::npos, info.out.find(u8"hint: Hint:\n    " + kHint + "\n")) << info.out;
         ProgramResult opened =
             RunProgram({kNativeOpener, "--password-file", WorkPath("pw"), WorkPath(sealed)});
         ASSERT_EQ(0, opened.status) << opened.err;

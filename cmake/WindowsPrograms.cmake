@@ -10,7 +10,7 @@ option(ZUB_NATIVE_ONLY "Leave out everything that needs the Windows programs or 
 # Every part a native-only tree leaves out: a folder, or a folder and the
 # suites of it that need the Windows programs.
 set(zub_windows_parts
-  "sealer/terminal: the native zubseal, which carries the Windows stub"
+  "sealer/native: the native zubseal, which carries the Windows stub"
   "tests/native: both native programs end to end"
   "tests/robustness: the damage sweeps, fault injection and hardening runs"
   "tests/package: installation, the Debian package and the release files"

@@ -12,7 +12,7 @@
 
 #include <string>
 
-#include "opener/terminal/SealedFileReader.h"
+#include "opener/native/SealedFileReader.h"
 #include "terminal/Cp932Text.h"
 
 using namespace zub;

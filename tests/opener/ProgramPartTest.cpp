@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "opener/terminal/ProgramPart.h"
+#include "opener/native/ProgramPart.h"
 
 namespace zub {
 namespace {

@@ -5,7 +5,7 @@
 # again travel out to a token and back through a second set of checks.
 #   NativeSealerFillsTheRequest.sh SOURCE_DIR
 set -eu
-front_end=$1/sealer/terminal
+front_end=$1/sealer/native
 test -f "$front_end/SealerTerminalMain.cpp"
 if grep -nwE 'm_args|ApplyOption|SplitCommandLine' "$front_end"/*.cpp "$front_end"/*.h; then
   echo "the native sealer fills CEncrypterApp::m_request instead" >&2

@@ -15,7 +15,7 @@ import unittest
 # What a newcomer must learn from the message that stops the configuration.
 HOW_TO_GET_THEM = ("g++-mingw-w64-i686", "scripts/build.sh", "-DZUB_NATIVE_ONLY=ON")
 # The suites a green ctest would otherwise hide the absence of.
-LEFT_OUT = ("sealer/terminal", "tests/native", "tests/robustness", "tests/package", "tests/web/page",
+LEFT_OUT = ("sealer/native", "tests/native", "tests/robustness", "tests/package", "tests/web/page",
             "tests/wine", "tests/opener: stub_image_tests")
 
 

@@ -10,7 +10,7 @@ root=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$root"
-mapfile -t sources < <(ls terminal/*.cpp framework/terminal/*.cpp sealer/terminal/*.cpp opener/terminal/*.cpp)
+mapfile -t sources < <(ls terminal/*.cpp framework/native/*.cpp sealer/native/*.cpp opener/native/*.cpp)
 xgettext --from-code=UTF-8 --language=C++ --keyword=_ --keyword=N_ -o "$work/zub.pot" "${sources[@]}"
 failures=0
 # The messages of a catalogue, one a line (the first line of a long one).

@@ -1,4 +1,4 @@
-#include "sealer/terminal/KeywordToken.h"
+#include "sealer/native/KeywordToken.h"
 
 #include "sealer/CommandOptions.h"
 

@@ -2,7 +2,7 @@
 // program links its resources: the same ids, the texts in English and
 // translated when shown (po/), each on one line. The hint's first line is
 // stored in the sealed file, so it stays the Windows program's own.
-#include "framework/terminal/TerminalApp.h"
+#include "framework/native/TerminalApp.h"
 #include "sealer/SealerStrings.h"
 #include "terminal/Translation.h"
 

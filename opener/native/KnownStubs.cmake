@@ -19,7 +19,7 @@ foreach(line IN LISTS lines)
 endforeach()
 file(WRITE "${OUT}.new"
   "// Generated from ${LIST} and the built stub. Do not edit.\n"
-  "#include \"opener/terminal/KnownStubs.h\"\n\n"
+  "#include \"opener/native/KnownStubs.h\"\n\n"
   "namespace zub {\n\n"
   "const char kThisBuildStubSha256[] = \"${this_build}\";\n"
   "const KnownStub kReleasedStubs[] = {\n${entries}};\n"

@@ -1,4 +1,4 @@
-#include "sealer/terminal/SealerOptions.h"
+#include "sealer/native/SealerOptions.h"
 
 #include <errno.h>
 #include <stdlib.h>
@@ -6,7 +6,7 @@
 #include <strings.h>
 
 #include "cipher/strong/StrongTrailer.h"
-#include "sealer/terminal/KeywordToken.h"
+#include "sealer/native/KeywordToken.h"
 #include "terminal/OptionScan.h"
 #include "terminal/OptionSpelling.h"
 #include "terminal/SecretMemory.h"

@@ -4,7 +4,7 @@
 
 #include "framework/FrameworkStrings.h"
 #include "framework/WinApp.h"
-#include "framework/terminal/TerminalApp.h"
+#include "framework/native/TerminalApp.h"
 
 namespace zub {
 

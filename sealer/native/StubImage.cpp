@@ -1,6 +1,6 @@
 #include "sealer/StubImage.h"
 
-#include "sealer/terminal/StubImageData.h"
+#include "sealer/native/StubImageData.h"
 
 namespace zub {
 

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "cipher/Trailer.h"
-#include "framework/terminal/TerminalApp.h"
+#include "framework/native/TerminalApp.h"
 #include "sealer/CommandOptions.h"
 #include "sealer/EncrypterApp.h"
 #include "sealer/OutputName.h"
@@ -23,8 +23,8 @@
 #include "sealer/SealerLimits.h"
 #include "sealer/SealerStrings.h"
 #include "sealer/StoredText.h"
-#include "sealer/terminal/SealerOptions.h"
-#include "sealer/terminal/StagingFolder.h"
+#include "sealer/native/SealerOptions.h"
+#include "sealer/native/StagingFolder.h"
 #include "support/PhraseRules.h"
 #include "terminal/Cp932Text.h"
 #include "terminal/ExitStatus.h"

@@ -1,4 +1,4 @@
-#include "sealer/terminal/StagingFolder.h"
+#include "sealer/native/StagingFolder.h"
 
 #include <dirent.h>
 #include <errno.h>

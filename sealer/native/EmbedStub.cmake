@@ -14,7 +14,7 @@ string(REGEX REPLACE "((0x..,){16})" "\\1\n" bytes "${bytes}")
 file(WRITE "${OUT}.new"
   "// Generated from ${STUB}: the decrypting program every sealed file\n"
   "// begins with. Do not edit.\n"
-  "#include \"sealer/terminal/StubImageData.h\"\n\n"
+  "#include \"sealer/native/StubImageData.h\"\n\n"
   "namespace zub {\n\n"
   "const uint8_t kStubImageBytes[] = {\n${bytes}\n};\n"
   "const size_t kStubImageSize = sizeof kStubImageBytes;\n\n"

@@ -7,7 +7,7 @@
 
 #include "framework/FrameworkStrings.h"
 #include "framework/WinApp.h"
-#include "framework/terminal/TerminalApp.h"
+#include "framework/native/TerminalApp.h"
 #include "support/VMException.h"
 #include "terminal/Cp932Text.h"
 #include "terminal/TerminalPrompt.h"

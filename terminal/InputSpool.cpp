@@ -2,11 +2,14 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
 
 #include "TemporaryFile.h"
+#include "TerminatingSignals.h"
 #include "Translation.h"
 
 namespace zub {
@@ -14,15 +17,21 @@ namespace zub {
 namespace {
 
 // O_TMPFILE where the file system has it; elsewhere a named file, unlinked
-// at once.
+// at once, with the terminating signals held back meanwhile so that none
+// can end the process while the name is there.
 int CreateUnnamedFile(const std::string& folder) {
     int fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd >= 0)
         return fd;
     std::string pattern = folder + "/.zub-XXXXXX";
+    sigset_t held = TerminatingSignalSet(), before;
+    pthread_sigmask(SIG_BLOCK, &held, &before);
     fd = mkostemp(&pattern[0], O_CLOEXEC);
+    int saved = errno;
     if (fd >= 0)
         unlink(pattern.c_str());
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    errno = saved;
     return fd;
 }
 

@@ -25,13 +25,12 @@ namespace {
 char g_pendingName[PATH_MAX];
 std::atomic<const char*> g_pending(nullptr);
 
+struct sigaction g_previous[_NSIG];
+
 void RemovePendingAndDie(int signal) {
     if (const char* name = g_pending.load())
         unlink(name);
-    struct sigaction action = {};
-    action.sa_handler = SIG_DFL;
-    sigaction(signal, &action, nullptr);
-    raise(signal);  // delivered, with the default action, once the handler returns
+    PassOnSignal(signal, g_previous);  // delivered once the handler returns
 }
 
 void InstallHandlers() {
@@ -39,11 +38,7 @@ void InstallHandlers() {
     if (installed)
         return;
     installed = true;
-    struct sigaction action = {};
-    action.sa_handler = RemovePendingAndDie;
-    action.sa_mask = TerminatingSignalSet();
-    for (int s : TerminatingSignals())
-        sigaction(s, &action, nullptr);
+    CatchTerminatingSignals(RemovePendingAndDie, g_previous);
 }
 
 void Publish(const std::string& name) {

@@ -7,8 +7,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "SecretMemory.h"
 #include "TerminalText.h"
 #include "TerminatingSignals.h"
+#include "Translation.h"
 
 namespace zub {
 
@@ -43,29 +45,59 @@ bool ReadAnswer(FILE* tty, std::string& answer) {
 // While echo is off, a signal that ends the program must not leave the
 // terminal silent: the handler turns echo back on, then hands the signal to
 // whoever handled it before (the temporary-file clean-up) or to the default
-// action.
+// action. A signal the program was started with ignored stays ignored.
 int g_echoFd = -1;
 termios g_echoSaved;
 struct sigaction g_previous[_NSIG];
 
 void RestoreEchoAndResignal(int signal) {
     tcsetattr(g_echoFd, TCSANOW, &g_echoSaved);
-    sigaction(signal, &g_previous[signal], 0);
-    raise(signal);
+    PassOnSignal(signal, g_previous);
 }
 
 void GuardEcho(int fd, const termios& saved) {
     g_echoFd = fd;
     g_echoSaved = saved;
-    struct sigaction action = {};
-    action.sa_handler = RestoreEchoAndResignal;
-    for (int s : TerminatingSignals())
-        sigaction(s, &action, &g_previous[s]);
+    CatchTerminatingSignals(RestoreEchoAndResignal, g_previous);
 }
 
 void ReleaseEcho() {
-    for (int s : TerminatingSignals())
-        sigaction(s, &g_previous[s], 0);
+    ReleaseTerminatingSignals(g_previous);
+}
+
+// An answer holding a NUL would be cut there on its way (a phrase or a name
+// is a C string further on), and the rest dropped without a word: it is
+// refused whole and the question asked again.
+bool RefusedForNul(std::string& answer) {
+    if (answer.find('\0') == std::string::npos)
+        return false;
+    WipeSecret(answer);
+    TellOnTerminal(_("the answer holds a NUL byte (Ctrl-@); type it again"));
+    return true;
+}
+
+void ShowPrompt(FILE* tty, const std::string& prompt) {
+    fputs(ForTerminal(prompt).c_str(), tty);  // a prompt may name a file
+    fflush(tty);
+}
+
+bool ReadUnseen(FILE* tty, std::string& answer) {
+    int fd = fileno(tty);
+    termios saved;
+    bool quiet = tcgetattr(fd, &saved) == 0;
+    if (quiet) {
+        GuardEcho(fd, saved);
+        termios silent = saved;
+        silent.c_lflag &= ~(tcflag_t)ECHO;
+        silent.c_lflag |= ECHONL;
+        tcsetattr(fd, TCSANOW, &silent);  // TCSANOW: what was typed ahead stays
+    }
+    bool ok = ReadAnswer(tty, answer);
+    if (quiet) {
+        tcsetattr(fd, TCSANOW, &saved);
+        ReleaseEcho();
+    }
+    return ok;
 }
 
 }  // namespace
@@ -84,33 +116,24 @@ bool PromptLine(const std::string& prompt, std::string& answer) {
     FILE* tty = Tty();
     if (!tty)
         return false;
-    fputs(ForTerminal(prompt).c_str(), tty);  // a prompt may name a file
-    fflush(tty);
-    return ReadAnswer(tty, answer);
+    do {
+        ShowPrompt(tty, prompt);
+        if (!ReadAnswer(tty, answer))
+            return false;
+    } while (RefusedForNul(answer));
+    return true;
 }
 
 bool PromptSecret(const std::string& prompt, std::string& answer) {
     FILE* tty = Tty();
     if (!tty)
         return false;
-    fputs(ForTerminal(prompt).c_str(), tty);  // a prompt may name a file
-    fflush(tty);
-    int fd = fileno(tty);
-    termios saved;
-    bool quiet = tcgetattr(fd, &saved) == 0;
-    if (quiet) {
-        GuardEcho(fd, saved);
-        termios silent = saved;
-        silent.c_lflag &= ~(tcflag_t)ECHO;
-        silent.c_lflag |= ECHONL;
-        tcsetattr(fd, TCSANOW, &silent);  // TCSANOW: what was typed ahead stays
-    }
-    bool ok = ReadAnswer(tty, answer);
-    if (quiet) {
-        tcsetattr(fd, TCSANOW, &saved);
-        ReleaseEcho();
-    }
-    return ok;
+    do {
+        ShowPrompt(tty, prompt);
+        if (!ReadUnseen(tty, answer))
+            return false;
+    } while (RefusedForNul(answer));
+    return true;
 }
 
 std::string ExpandHome(const std::string& path) {

@@ -21,4 +21,26 @@ sigset_t TerminatingSignalSet() {
     return set;
 }
 
+void CatchTerminatingSignals(void (*handler)(int), struct sigaction* previous) {
+    struct sigaction action = {};
+    action.sa_handler = handler;
+    action.sa_mask = TerminatingSignalSet();
+    for (int s : TerminatingSignals()) {
+        sigaction(s, nullptr, &previous[s]);
+        bool ignored = !(previous[s].sa_flags & SA_SIGINFO) && previous[s].sa_handler == SIG_IGN;
+        if (!ignored)
+            sigaction(s, &action, nullptr);
+    }
+}
+
+void ReleaseTerminatingSignals(const struct sigaction* previous) {
+    for (int s : TerminatingSignals())
+        sigaction(s, &previous[s], nullptr);
+}
+
+void PassOnSignal(int signal, const struct sigaction* previous) {
+    sigaction(signal, &previous[signal], nullptr);
+    raise(signal);
+}
+
 }  // namespace zub

@@ -15,4 +15,20 @@ std::vector<int> TerminatingSignals();
 // The same as a set, to block or unblock them together.
 sigset_t TerminatingSignalSet();
 
+// Installs `handler` for every terminating signal but those the process
+// already ignores: a signal ignored by whoever started it (nohup ignores
+// SIGHUP) stays ignored, and a handler is never what ends such a run.
+// `previous` (_NSIG entries, by signal number) receives each signal's action
+// before, for PassOnSignal.
+void CatchTerminatingSignals(void (*handler)(int), struct sigaction* previous);
+
+// Puts back the actions CatchTerminatingSignals found.
+void ReleaseTerminatingSignals(const struct sigaction* previous);
+
+// For a handler that has done its part: gives the signal back to the action
+// it found, which gets it as soon as the handler returns (the signal is held
+// while its own handler runs). Handlers installed one after another so each
+// do their part, the last action being the default one.
+void PassOnSignal(int signal, const struct sigaction* previous);
+
 }  // namespace zub

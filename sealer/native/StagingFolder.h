@@ -1,7 +1,8 @@
 // A private folder (0700, under TMPDIR) for what a run needs a path for but
 // the user never sees: standard input under the name to store, and the
 // sealed file on its way to a stream. Removed with everything in it when
-// the object goes.
+// the object goes, and by every catchable signal that ends the process:
+// only SIGKILL can leave it. One at a time in a process.
 #pragma once
 
 #include <string>

@@ -133,4 +133,53 @@ TEST(OpenerPrompts, ProgressBarOnlyForLargeInputs) {
     }
 }
 
+// A NUL typed at any question is refused whole and the question asked
+// again: nothing typed is cut at it. One row per question, the rest of the
+// conversation answered as usual.
+TEST(OpenerPrompts, AnswerWithNulIsRefusedAndAskedAgain) {
+    struct Exchange {
+        std::string prompt, answer;
+        bool secret;
+    };
+    struct {
+        size_t question;  // which exchange gets the answer with a NUL first
+        std::string withNul;
+    } rows[] = {
+        {0, std::string("correct horse\0battery", 21)},  // cut, it would be the phrase
+        {1, std::string("elsewhere\0.doc", 14)},
+        {2, std::string("y\0", 2)},  // cut, it would replace the file kept
+        {3, std::string("chosen\0.txt", 11)},
+    };
+    for (auto& row : rows) {
+        ScratchDir dir;
+        WriteFileBytes(dir / "s.exe", Seal(kStub, PatternBytes(3000), Recipe()));
+        Bytes mine = {'m', 'i', 'n', 'e'};
+        WriteFileBytes(dir / "report.doc", mine);
+        const Exchange exchanges[] = {
+            {"Password phrase: ", "correct horse", true},
+            {"Save to [" + dir / "report.doc" + "]: ", "", false},
+            {dir / "report.doc exists. Replace it? [y/n] ", "n", false},
+            {"Save as (empty to cancel): ", dir / "chosen.doc", false},
+        };
+        std::string what = "question " + std::to_string(row.question);
+        TerminalSession s({kOpener, "-q", dir / "s.exe"});
+        for (size_t i = 0; i < std::size(exchanges); ++i) {
+            ASSERT_TRUE(s.Expect(exchanges[i].prompt)) << what << s.Transcript();
+            if (i == row.question) {
+                s.Answer(row.withNul, exchanges[i].secret);
+                ASSERT_TRUE(s.Expect("the answer holds a NUL byte (Ctrl-@); type it again"))
+                    << what << s.Transcript();
+                ASSERT_TRUE(s.Expect(exchanges[i].prompt)) << what << s.Transcript();
+            }
+            s.Answer(exchanges[i].answer, exchanges[i].secret);
+        }
+        EXPECT_EQ(0, s.Wait()) << what << s.Transcript();
+        EXPECT_EQ(std::string::npos, s.Transcript().find("wrong password phrase")) << what << s.Transcript();
+        EXPECT_EQ(mine, ReadFileBytes(dir / "report.doc")) << what;
+        EXPECT_EQ(PatternBytes(3000), ReadFileBytes(dir / "chosen.doc")) << what;
+        EXPECT_EQ((std::vector<std::string>{"chosen.doc", "report.doc", "s.exe"}), ListDir(dir.Path()))
+            << what;
+    }
+}
+
 }  // namespace

@@ -174,4 +174,64 @@ TEST(SealerPrompts, ShortPhraseIsAnErrorNotAQuestion) {
     EXPECT_EQ((std::vector<std::string>{"report.txt"}), ListDir(dir.Path()));
 }
 
+// A NUL typed at any question is refused whole and the question asked
+// again: nothing typed is cut at it (a phrase cut there would seal with its
+// first half, which the recipient never typed). One row per question, the
+// rest of the conversation answered as usual.
+TEST(SealerPrompts, AnswerWithNulIsRefusedAndAskedAgain) {
+    const std::string kPhrase = "abcdefghijklmnop";
+    const std::string kRefusal = "the answer holds a NUL byte (Ctrl-@); type it again";
+    struct Exchange {
+        std::string prompt, answer;
+        bool secret;
+    };
+    struct {
+        size_t question;  // which exchange gets the answer with a NUL first
+        std::string withNul;
+    } rows[] = {
+        {0, std::string("abcdefgh\0ijklmnop", 17)},  // cut, the same as the next answer's half
+        {1, std::string("abcdefghijklmnop\0", 17)},
+        {2, std::string("report.txt\0.old", 15)},
+        {3, std::string("the usual\0 one", 14)},
+        {4, std::string("n\0", 2)},
+        {5, std::string("3\0", 2)},
+        {6, std::string("y\0", 2)},  // cut, it would replace the file kept
+        {7, std::string("other\0.bin", 10)},
+    };
+    for (auto& row : rows) {
+        ScratchDir dir;
+        WriteFileBytes(dir / "report.txt", PatternBytes(100));
+        Bytes mine = {'m', 'i', 'n', 'e'};
+        WriteFileBytes(dir / "report.EXE", mine);
+        const Exchange exchanges[] = {
+            {"Password phrase: ", kPhrase, true},
+            {"Password phrase (again): ", kPhrase, true},
+            {"File to seal: ", dir / "report.txt", false},
+            {"Hint for the password phrase (empty for none): ", "the usual one", false},
+            {"before the hint [Y/n]: ", "n", false},
+            {"Number [2]: ", "", false},
+            {"report.EXE exists. Replace it? [y/n] ", "n", false},
+            {"Save as (empty to cancel): ", dir / "other", false},
+        };
+        std::string what = "question " + std::to_string(row.question);
+        TerminalSession s({kSealer, "--kdf-iterations", "100000"});
+        for (size_t i = 0; i < std::size(exchanges); ++i) {
+            ASSERT_TRUE(s.Expect(exchanges[i].prompt)) << what << s.Transcript();
+            if (i == row.question) {
+                s.Answer(row.withNul, exchanges[i].secret);
+                ASSERT_TRUE(s.Expect(kRefusal)) << what << s.Transcript();
+                ASSERT_TRUE(s.Expect(exchanges[i].prompt)) << what << s.Transcript();
+            }
+            s.Answer(exchanges[i].answer, exchanges[i].secret);
+        }
+        EXPECT_EQ(0, s.Wait()) << what << s.Transcript();
+        EXPECT_EQ(mine, ReadFileBytes(dir / "report.EXE")) << what;
+        SealedContents sealed = ReadSealed(ReadFileBytes(dir / "other.EXE"), kPhrase);
+        ASSERT_TRUE(sealed.content.has_value()) << what;
+        EXPECT_TRUE(sealed.content == PatternBytes(100)) << what;
+        EXPECT_EQ("the usual one", sealed.hint.value_or("(none)")) << what;
+        EXPECT_FALSE(ReadSealed(ReadFileBytes(dir / "other.EXE"), "abcdefgh").content.has_value()) << what;
+    }
+}
+
 }  // namespace

@@ -103,6 +103,54 @@ protected:
         return text;
     }
 
+    // zubseal -o - with standard input, stored as report.bin: it seals into a
+    // private folder under TMPDIR, `tmp` here, and copies to the stream once
+    // the file is complete.
+    std::vector<std::string> StreamCommand() {
+        return {kSealer,      "--kdf-iterations",
+                "100000",     "--password-file",
+                work / "pw",  "--name",
+                "report.bin", "-o",
+                "-",          "-"};
+    }
+
+    // Runs the command on standard inputs of growing size until it is stopped
+    // while it writes the sealed file in its folder under `tmp`; null when it
+    // never could be. `named` says whether that file has a name there.
+    std::unique_ptr<Child> CaughtStaging(const ChildOptions& options, const std::string& tmp, bool& named,
+                                         std::vector<std::string> prefix = {}) {
+        std::vector<std::string> command = prefix;
+        for (const std::string& argument : StreamCommand())
+            command.push_back(argument);
+        for (size_t size = 16 << 20; size <= (256u << 20); size *= 4) {
+            Bytes input = PatternBytes(size, 2);
+            std::unique_ptr<Child> program(
+                new Child(command, options, false, std::string(input.begin(), input.end())));
+            std::string staging = StagingFolderOf(*program, tmp);
+            if (!staging.empty() && StopMidWrite(*program, staging, named))
+                return program;
+            program->Finish();
+        }
+        return nullptr;
+    }
+
+    // The folder the program makes under `tmp`, once it is there; empty when
+    // the program ends first.
+    static std::string StagingFolderOf(Child& program, const std::string& tmp) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < deadline) {
+            for (const std::string& entry : ListDir(tmp)) {
+                if (entry.rfind("zubseal-", 0) == 0)
+                    return tmp + "/" + entry;
+            }
+            siginfo_t ended = {};
+            if (waitid(P_PID, program.Pid(), &ended, WEXITED | WNOHANG | WNOWAIT) != 0 || ended.si_pid != 0)
+                break;
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return std::string();
+    }
+
     ScratchDir log;
 };
 
@@ -214,6 +262,92 @@ TEST_F(LeftBehind, WritesOnlyTheFileItCreated) {
                 }
             }
         }
+    }
+}
+
+// The private folder of zubseal -o - (holding a link that names standard
+// input by the stored name, and the sealed file under way) is gone after
+// every catchable signal that ends the process, whether the file under way
+// has a name or not.
+TEST_F(LeftBehind, StreamStagingFolderGoneOnEveryTerminatingSignal) {
+    chmod(log.Path().c_str(), 0777);
+    ScratchDir tmp;
+    std::vector<int> signals = {SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT,  SIGBUS,    SIGFPE,
+                                SIGUSR1, SIGSEGV, SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM,  SIGSTKFLT, SIGXCPU,
+                                SIGPROF, SIGSYS,  SIGVTALRM, SIGIO,   SIGPWR,  SIGRTMIN, SIGRTMAX};
+    for (TemporaryKind kind : {kUnnamed, kNamed}) {
+        ChildOptions options = Options(kind, false);
+        options.environment.push_back("TMPDIR=" + tmp.Path());
+        for (int signal : signals) {
+            std::string what = std::string(KindName(kind)) + ", signal " + strsignal(signal);
+            bool named = false;
+            std::unique_ptr<Child> program = CaughtStaging(options, tmp.Path(), named);
+            ASSERT_TRUE(program) << what << ": never caught in the middle of a run";
+            EXPECT_EQ(kind == kNamed, named) << what;
+            kill(program->Pid(), signal);
+            kill(program->Pid(), SIGCONT);
+            ChildOutcome r = program->Finish();
+            EXPECT_EQ(128 + signal, r.status) << what << ": " << r.err;
+            EXPECT_EQ(std::vector<std::string>{}, ListDir(tmp.Path())) << what;
+        }
+    }
+}
+
+// Started with SIGHUP ignored, as nohup starts a program, a run keeps it
+// ignored whatever handlers it sets up for its temporary files: hung up in
+// the middle, it completes.
+TEST_F(LeftBehind, HangUpIgnoredByNohupStaysIgnored) {
+    chmod(log.Path().c_str(), 0777);
+    const std::string nohup = "/usr/bin/nohup";
+    for (Tool tool : {kOpen, kSeal}) {
+        std::string input;
+        size_t inputSize = 0;
+        std::string target = work / "target";
+        for (TemporaryKind kind : {kUnnamed, kNamed}) {
+            std::string what = std::string(ToolName(tool)) + ", " + KindName(kind);
+            // An input once made larger to catch a run stays so.
+            CommandForSize command = [&](size_t size) {
+                if (size > inputSize)
+                    input = MakeInput(tool, inputSize = size);
+                std::vector<std::string> argv = Command(tool, input, target);
+                argv.insert(argv.begin(), nohup);
+                return argv;
+            };
+            bool named = false;
+            std::unique_ptr<Child> program = CaughtMidWrite(command, Options(kind, false), named);
+            ASSERT_TRUE(program) << what << ": never caught in the middle of a run";
+            kill(program->Pid(), SIGHUP);
+            kill(program->Pid(), SIGCONT);
+            ChildOutcome r = program->Finish();
+            ASSERT_EQ(0, r.status) << what << ": " << r.err;
+            if (tool == kSeal) {
+                ChildOutcome opened = RunChild(
+                    {kOpener, "--password-file", work / "pw", "--yes", "--out", work / "back", target});
+                EXPECT_EQ(0, opened.status) << what << ": " << opened.err;
+                unlink((work / "back").c_str());
+            } else {
+                EXPECT_EQ(PatternBytes(inputSize, 2), ReadFileBytes(target)) << what;
+            }
+            unlink(target.c_str());
+        }
+    }
+    // The stream: its private folder's handler leaves SIGHUP ignored too.
+    ScratchDir tmp;
+    for (TemporaryKind kind : {kUnnamed, kNamed}) {
+        ChildOptions options = Options(kind, false);
+        options.environment.push_back("TMPDIR=" + tmp.Path());
+        bool named = false;
+        std::unique_ptr<Child> program = CaughtStaging(options, tmp.Path(), named, {nohup});
+        ASSERT_TRUE(program) << KindName(kind) << ": never caught in the middle of a run";
+        kill(program->Pid(), SIGHUP);
+        kill(program->Pid(), SIGCONT);
+        ChildOutcome r = program->Finish();
+        EXPECT_EQ(0, r.status) << KindName(kind) << ": " << r.err;
+        WriteFileBytes(work / "streamed.EXE", Bytes(r.out.begin(), r.out.end()));
+        ChildOutcome opened =
+            RunChild({kOpener, "--password-file", work / "pw", "--test", work / "streamed.EXE"});
+        EXPECT_EQ(0, opened.status) << KindName(kind) << ": " << opened.err;
+        EXPECT_EQ(std::vector<std::string>{}, ListDir(tmp.Path())) << KindName(kind);
     }
 }
 

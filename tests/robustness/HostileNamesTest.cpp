@@ -282,4 +282,24 @@ TEST_F(HostileNames, EchoComesBackWhenASignalEndsThePhraseQuestion) {
     }
 }
 
+// zubseal writing to a stream makes its private folder in TMPDIR before it
+// asks anything: a signal at the phrase question (echo off) both turns echo
+// back on and removes that folder, each handler handing the signal on.
+TEST_F(HostileNames, SignalAtTheQuestionsOfAStreamRunLeavesNoFolder) {
+    mkdir((dir / "tmp").c_str(), 0700);
+    WriteFileBytes(dir / "report.txt", content);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        std::string transcript;
+        bool echo = false;
+        Step quit;
+        quit.prompt = "Password phrase: ";
+        quit.signal = signal;
+        int status = RunOnTerminal({kSealer, "-o", "/dev/null", dir / "report.txt"},
+                                   {"LANG=C", "LC_ALL=", "TMPDIR=" + dir / "tmp"}, {quit}, transcript, &echo);
+        EXPECT_EQ(128 + signal, status) << strsignal(signal) << ": " << transcript;
+        EXPECT_TRUE(echo) << strsignal(signal);
+        EXPECT_EQ(std::vector<std::string>{}, ListDir(dir / "tmp")) << strsignal(signal);
+    }
+}
+
 }  // namespace

@@ -16,7 +16,9 @@ void TellOnTerminal(const std::string& line);
 // True when a terminal is there to ask on.
 bool TerminalAvailable();
 
-// One line of text; false at end of input or without a terminal.
+// One line of text; false at end of input or without a terminal. A line
+// holding a NUL byte is refused on the terminal and the question asked again:
+// an answer never holds one.
 bool PromptLine(const std::string& prompt, std::string& answer);
 
 // As PromptLine, without echoing what is typed.

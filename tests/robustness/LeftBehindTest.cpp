@@ -217,4 +217,45 @@ TEST_F(LeftBehind, WritesOnlyTheFileItCreated) {
     }
 }
 
+// Someone who may write the folder renames a file of theirs over the
+// finished file's name between its naming and its rename, so that the rename
+// puts their file in the target's place. The run must not call that file its
+// own: it fails, says why, and leaves their file where it now stands.
+TEST_F(LeftBehind, ForeignFileSwappedInBeforeTheRenameIsNotReportedAsOurs) {
+    chmod(log.Path().c_str(), 0777);
+    // Beside the target: a rename stays within one file system.
+    std::string theirsFolder = work / "theirs-folder";
+    mkdir(theirsFolder.c_str(), 0777);
+    chmod(theirsFolder.c_str(), 0777);
+    const Bytes theirs = {'t', 'h', 'e', 'i', 'r', 's'};
+    std::string target = work / "target";
+    for (Tool tool : {kOpen, kSeal}) {
+        std::string input = MakeInput(tool, 3 * 65536 + 5);
+        for (TemporaryKind kind : {kUnnamed, kNamed}) {
+            for (bool unprivileged : {false, true}) {
+                std::string what = std::string(ToolName(tool)) + ", " + KindName(kind) +
+                                   (unprivileged ? ", unprivileged" : ", root");
+                std::string foreign = theirsFolder + "/file";
+                WriteFileBytes(foreign, theirs);
+                WriteFileBytes(target, kPrevious);
+                chmod(target.c_str(), 0666);
+                std::vector<std::string> before = ListDir(work.Path());
+                ChildOptions options = Options(kind, unprivileged);
+                options.environment.push_back("ZUBTEST_SWAP_BEFORE_RENAME=" + foreign);
+                ChildOutcome r = RunChild(Command(tool, input, target), options);
+                ASSERT_NE(std::string::npos, Log().find("swapped before the rename")) << what;
+                EXPECT_EQ(4, r.status) << what << ": " << r.err;
+                EXPECT_EQ(
+                    std::string(ToolName(tool)) + ": " + target +
+                        " was replaced by someone else after it was written: the file there is not ours "
+                        "(others may write to that folder)\n",
+                    r.err)
+                    << what;
+                EXPECT_EQ(theirs, ReadFileBytes(target)) << what;
+                EXPECT_EQ(before, ListDir(work.Path())) << what;  // no hidden name left
+            }
+        }
+    }
+}
+
 }  // namespace

@@ -1,12 +1,14 @@
 // What a run of the native programs leaves in the target's folder when it is
 // cut short, and what it writes to: interrupted by every signal that ends a
 // process, with the file being written unnamed (O_TMPFILE) and, on a file
-// system that refuses that, named; and with the temporary file's name
-// swapped for a link while the run writes. Both as root and as an
-// unprivileged user, since root passes permission checks that a user fails.
+// system that refuses that, named; with the temporary file's name swapped
+// for a link while the run writes; and with another file renamed over the
+// finished one just before it takes the target's place. Both as root and as
+// an unprivileged user, since root passes permission checks that a user
+// fails.
 //
 // FileSystemShim (preloaded) plays the file system without unnamed files and
-// the one who swaps the name.
+// the one who swaps the names.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <string.h>

@@ -21,6 +21,11 @@ bool QueryFileSize(const char* path, uint64_t& size);
 // a folder, or a symbolic link, even one that leads nowhere.
 bool EntryExists(const char* path);
 
+// Whether the entry at path is a symbolic link that the sealed file replaces
+// as itself (Linux): what it leads to is never written, so never tested for
+// writing either. The Windows sealer tests every target as a stream opens it.
+bool IsLinkReplacedItself(const char* path);
+
 // The file a sealed file is written to in its target's folder before it
 // takes the target's place. Gone with the object unless Commit moved it
 // there. Failures give the C library's error number, 0 when the system gave

@@ -31,6 +31,8 @@ void SealedOutput::Open() {
 void SealedOutput::CheckTargetReplaceable() {
     if (AccessFile(m_target.GetText(), 0) != 0)
         return;  // nothing there to replace; creating the pending file tests the directory
+    if (IsLinkReplacedItself(m_target.GetText()))
+        return;  // the link goes, whoever may write what it leads to
     MFileStream probe;
     probe.Open(m_target.GetText(), kReplaceTestFlags);  // raises "open Error : <target>"
 }

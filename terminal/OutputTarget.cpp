@@ -46,9 +46,31 @@ TargetCheck Classify(const std::string& path, bool link, const struct stat& reso
 
 }  // namespace
 
-TargetCheck CheckTarget(const std::string& path, const struct stat* reading) {
-    if (path == "-")
-        return TargetCheck{kTargetStream, "", false};
+void FilesRead::Add(int fd) {
+    struct stat file;
+    if (fstat(fd, &file) == 0 && (S_ISREG(file.st_mode) || S_ISFIFO(file.st_mode)))
+        files_.push_back(file);
+}
+
+bool FilesRead::Includes(const struct stat& file) const {
+    for (const struct stat& read : files_) {
+        if (SameFile(read, file))
+            return true;
+    }
+    return false;
+}
+
+bool FilesRead::IncludesDescriptor(int fd) const {
+    struct stat file;
+    return fstat(fd, &file) == 0 && Includes(file);
+}
+
+TargetCheck CheckTarget(const std::string& path, const FilesRead* reading) {
+    if (path == "-") {
+        TargetCheck check{kTargetStream, "", false};
+        check.isInput = reading && reading->IncludesDescriptor(1);
+        return check;
+    }
     struct stat entry, resolved;
     if (lstat(path.c_str(), &entry) != 0)
         return TargetCheck{kTargetNew, "", false};
@@ -58,7 +80,7 @@ TargetCheck CheckTarget(const std::string& path, const struct stat* reading) {
     if (!link)
         resolved = entry;
     TargetCheck check = Classify(path, link, resolved);
-    check.isInput = reading && SameFile(resolved, *reading);
+    check.isInput = reading && reading->Includes(resolved);
     return check;
 }
 

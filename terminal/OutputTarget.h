@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <vector>
 
 namespace zub {
 
@@ -24,15 +25,32 @@ enum TargetKind {
     kTargetRefused,
 };
 
+// The files a run reads, each told by the descriptor it is read through
+// (fstat), never by a name someone could change meanwhile: the input, and
+// standard input when the input came from there (a spooled copy is read,
+// but the file behind standard input is the user's). Only what holds
+// content counts, plain files and pipes: a terminal or a socket on both
+// sides is a conversation, not a file read and written over.
+class FilesRead {
+public:
+    void Add(int fd);  // nothing when its status cannot be read
+    bool Includes(const struct stat& file) const;
+    bool IncludesDescriptor(int fd) const;
+
+private:
+    std::vector<struct stat> files_;
+};
+
 struct TargetCheck {
     TargetKind kind;
     std::string reason;    // for kTargetRefused, one line
     bool systemRefusal;    // the system would refuse it too (a directory), not only we
-    bool isInput = false;  // it is, or leads to, the file `reading` describes
+    bool isInput = false;  // it is, or leads to, one of the files read
 };
 
-// `reading`: the file the run reads, or null.
-TargetCheck CheckTarget(const std::string& path, const struct stat* reading = nullptr);
+// `reading`: the files the run reads, or null. "-" is told by standard
+// output's descriptor, a path by what it leads to (stat, through links).
+TargetCheck CheckTarget(const std::string& path, const FilesRead* reading = nullptr);
 
 // Opens a stream target for writing ("-": standard output). A FIFO's open
 // waits for its reader, as any writer's does. Refuses a terminal: sealed

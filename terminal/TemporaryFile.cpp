@@ -14,6 +14,7 @@
 #include <atomic>
 
 #include "TerminatingSignals.h"
+#include "Translation.h"
 
 namespace zub {
 
@@ -94,14 +95,22 @@ std::string FreshHiddenName(const std::string& folder) {
     return name;
 }
 
-// The permissions the finished file gets: the target's, or those of a new
-// file under the umask.
+mode_t CurrentUmask() {
+    mode_t mask = umask(0);
+    umask(mask);
+    return mask;
+}
+
+// The permissions the finished file gets. A plain file it replaces keeps its
+// permission bits, but never setuid, setgid or sticky: new content is not
+// the program someone allowed to run with its owner's rights. Anything else
+// there (nothing, or a symbolic link) gives those of a new file under the
+// umask: never the mode of what a link leads to, which whoever planted the
+// link chose.
 bool ModeFor(const std::string& target, mode_t& mode) {
     struct stat existing;
-    if (stat(target.c_str(), &existing) != 0) {
-        mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
+    if (lstat(target.c_str(), &existing) != 0 || S_ISLNK(existing.st_mode)) {
+        mode = 0666 & ~CurrentUmask();
         return true;
     }
     // Only a plain file is replaced: a device or a pipe in the target's
@@ -110,7 +119,7 @@ bool ModeFor(const std::string& target, mode_t& mode) {
         errno = S_ISDIR(existing.st_mode) ? EISDIR : EEXIST;
         return false;
     }
-    mode = existing.st_mode & 07777;
+    mode = existing.st_mode & 0777;
     return true;
 }
 
@@ -142,6 +151,18 @@ bool WriteAll(int fd, const void* data, uint64_t n) {
         n -= (uint64_t)put;
     }
     return true;
+}
+
+std::string TargetNotOursMessage(const std::string& target) {
+    return Format(_("%s was replaced by someone else after it was written: the file there is not ours "
+                    "(others may write to that folder)"),
+                  target.c_str());
+}
+
+std::string WriteFailureMessage(const std::string& target, int error) {
+    if (error == kErrorTargetNotOurs)
+        return TargetNotOursMessage(target);
+    return Format(_("cannot write %s"), target.c_str()) + ": " + strerror(error);
 }
 
 bool NameFitsFolder(const std::string& path) {
@@ -213,8 +234,8 @@ bool TemporaryFile::Commit(const std::string& target) {
     mode_t mode;
     bool ok = ModeFor(target, mode) && fchmod(fd_, mode) == 0 && fsync(fd_) == 0;
     if (ok) {
-        // The link, close and rename are one step for the signals a handler
-        // could act on: none of them ends the run half-way through.
+        // The link and rename are one step for the signals a handler could
+        // act on: none of them ends the run half-way through.
         SignalsHeld held;
         ok = Named() ? MoveNamedOver(target) : LinkUnnamedOver(target);
     }
@@ -224,7 +245,19 @@ bool TemporaryFile::Commit(const std::string& target) {
         errno = saved;
         return false;
     }
+    // Whoever may write the folder can rename a file of theirs over our
+    // name between the steps, or over the target after them: what stands
+    // there now must be the file the descriptor still holds. A foreign file
+    // is theirs and stays; ours, if they took its name, has none left and
+    // goes with the descriptor.
+    bool ours = StillOurs(target);
+    close(fd_);  // the data is on the disk since the flush above
+    fd_ = -1;
     SyncFolder(folder_);
+    if (!ours) {
+        errno = kErrorTargetNotOurs;
+        return false;
+    }
     return true;
 }
 
@@ -240,9 +273,7 @@ bool TemporaryFile::LinkUnnamedOver(const std::string& target) {
         if (errno != EEXIST || attempt == 100)
             return false;
     }
-    int closed = close(fd_);
-    fd_ = -1;
-    if (closed != 0 || rename(hidden.c_str(), target.c_str()) != 0) {
+    if (rename(hidden.c_str(), target.c_str()) != 0) {
         int saved = errno;
         unlink(hidden.c_str());
         errno = saved;
@@ -258,9 +289,7 @@ bool TemporaryFile::MoveNamedOver(const std::string& target) {
         errno = EEXIST;
         return false;
     }
-    int closed = close(fd_);
-    fd_ = -1;
-    if (closed != 0 || rename(path_.c_str(), target.c_str()) != 0)
+    if (rename(path_.c_str(), target.c_str()) != 0)
         return false;
     path_.clear();
     Unpublish();

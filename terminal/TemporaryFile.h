@@ -34,11 +34,15 @@ public:
     // the file system refuses unnamed files.
     bool Named() const { return !path_.empty(); }
 
-    // Puts the file on the disk, gives it the target's permissions (or the
-    // usual ones for a new file) and moves it over the target, which must be
-    // a regular file if it exists; then puts the folder's new entry on the
-    // disk. A failed flush or close is a failed write. False with errno set;
-    // the temporary file is then gone.
+    // Puts the file on the disk, gives it the permission bits of the regular
+    // file it replaces (never setuid, setgid or sticky) or those of a new
+    // file under the umask (when nothing or a link is there), and moves it
+    // over the target, which must be a regular file or a link if it exists;
+    // then puts the folder's new entry on the disk. A failed flush is a
+    // failed write. False with errno set; the temporary file is then gone.
+    // errno kErrorTargetNotOurs: the move was made, but another file stands
+    // at the target now, put there by someone who may write the folder; it
+    // is left where it is.
     bool Commit(const std::string& target);
 
 private:
@@ -59,6 +63,15 @@ private:
     std::string folder_;
     std::string path_;  // empty for an unnamed file
 };
+
+// The errno of a commit whose target, right after the move, is not the file
+// written: past every error number the kernel gives (MAX_ERRNO is 4095).
+const int kErrorTargetNotOurs = 4096 + 1;
+
+// The one line telling why writing `target` failed with errno `error`,
+// kErrorTargetNotOurs included.
+std::string WriteFailureMessage(const std::string& target, int error);
+std::string TargetNotOursMessage(const std::string& target);
 
 // Writes all n bytes, resuming after interrupted or partial writes.
 bool WriteAll(int fd, const void* data, uint64_t n);

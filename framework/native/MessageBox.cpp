@@ -10,6 +10,7 @@
 #include "framework/native/TerminalApp.h"
 #include "support/VMException.h"
 #include "terminal/Cp932Text.h"
+#include "terminal/TemporaryFile.h"
 #include "terminal/TerminalPrompt.h"
 #include "terminal/TerminalText.h"
 #include "terminal/Translation.h"
@@ -126,7 +127,9 @@ void AfxReportFileError(const char* message, int cause, int systemError) {
     std::string file = separator ? separator + 3 : "";
     bool known = cause >= CauseOpen && cause <= CauseGetPosition && separator;
     std::string line = known ? Format(_(kFailedOperation[cause]), file.c_str()) : std::string(message);
-    if (systemError != 0)
+    if (systemError == kErrorTargetNotOurs && separator)
+        line = TargetNotOursMessage(file);
+    else if (systemError != 0)
         line += std::string(": ") + strerror(systemError);
     else if (cause == CauseRead)
         line += std::string(": ") + _("the file ended before its expected length");

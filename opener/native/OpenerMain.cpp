@@ -55,6 +55,7 @@ struct SealedInput {
     std::string shownName;
     std::string folder;  // where the restored file goes by default, with its "/"; empty: here
     struct stat status = {};
+    FilesRead reading;  // what an output must not be
 
     ~SealedInput() {
         if (fd >= 0)
@@ -76,9 +77,11 @@ int OpenSealedInput(const std::string& path, SealedInput& in) {
         } else if (!SpoolStandardInput(in.fd, in.size, error)) {
             return Fail(kExitIoFailure, error);
         }
-        return in.fd >= 0 && fstat(in.fd, &in.status) == 0
-                   ? kExitSuccess
-                   : Fail(kExitIoFailure, in.shownName + ": " + strerror(errno));
+        if (in.fd < 0 || fstat(in.fd, &in.status) != 0)
+            return Fail(kExitIoFailure, in.shownName + ": " + strerror(errno));
+        in.reading.Add(in.fd);
+        in.reading.Add(0);
+        return kExitSuccess;
     }
     in.shownName = path;
     size_t slash = path.rfind('/');
@@ -94,6 +97,7 @@ int OpenSealedInput(const std::string& path, SealedInput& in) {
                            path.c_str()));
     fcntl(in.fd, F_SETFL, fcntl(in.fd, F_GETFL) & ~O_NONBLOCK);
     in.size = (uint64_t)in.status.st_size;
+    in.reading.Add(in.fd);
     return kExitSuccess;
 }
 
@@ -246,10 +250,7 @@ int ConfirmReplace(Session& s, std::string& target, bool& again) {
 
 // Restored into a temporary file beside the target, which takes the
 // target's place (the link itself, for a link) only when complete.
-int RestoreToFile(Session& s, const std::string& target, const TargetCheck& check) {
-    if (check.isInput)
-        return Fail(kExitIoFailure,
-                    Format(_("cannot create %s: it is the sealed file being read"), target.c_str()));
+int RestoreToFile(Session& s, const std::string& target) {
     struct stat t;
     if (lstat(target.c_str(), &t) == 0 && !S_ISLNK(t.st_mode) && access(target.c_str(), W_OK) != 0)
         return Fail(kExitIoFailure, Format(_("cannot create %s"), target.c_str()) + ": " + strerror(errno));
@@ -260,11 +261,16 @@ int RestoreToFile(Session& s, const std::string& target, const TargetCheck& chec
     if (int status = RestoreInto(s, output))
         return status;
     if (!temporary.Commit(target))
-        return Fail(kExitIoFailure, Format(_("cannot write %s"), target.c_str()) + ": " + strerror(errno));
+        return Fail(kExitIoFailure, WriteFailureMessage(target, errno));
     uint32_t error;
     const SealedFileInfo& info = s.reader.Info();
     platform::WriteFileTimes(target.c_str(), info.creationTime, info.lastWriteTime, error);
     return kExitSuccess;
+}
+
+int InputAsTarget(const std::string& target) {
+    return Fail(kExitIoFailure,
+                Format(_("cannot create %s: it is the sealed file being read"), StreamName(target).c_str()));
 }
 
 int RestoreToStream(Session& s, const std::string& target) {
@@ -275,6 +281,13 @@ int RestoreToStream(Session& s, const std::string& target) {
     std::string error;
     if (!OpenStreamTarget(target, fd, error))
         return Fail(kExitUsage, error);
+    // What was opened is what gets written: told apart from the input by
+    // the descriptor itself, whatever the name led to a moment before.
+    if (s.input.reading.IncludesDescriptor(fd)) {
+        if (fd != 1)
+            close(fd);
+        return InputAsTarget(target);
+    }
     DescriptorOutput output(fd, StreamName(target));
     int status = RestoreInto(s, output);
     if (fd != 1 && close(fd) != 0 && status == kExitSuccess)
@@ -320,7 +333,9 @@ int Restore(Session& s) {
     if (int status = ChooseTarget(s, target))
         return status;
     for (;;) {
-        TargetCheck check = CheckTarget(target, &s.input.status);
+        TargetCheck check = CheckTarget(target, &s.input.reading);
+        if (check.isInput)
+            return InputAsTarget(target);
         if (check.kind == kTargetRefused)
             return Fail(check.systemRefusal ? kExitIoFailure : kExitUsage, target + ": " + check.reason);
         if (check.kind == kTargetStream) {
@@ -336,7 +351,7 @@ int Restore(Session& s) {
             if (again)
                 continue;
         }
-        if (int status = RestoreToFile(s, target, check))
+        if (int status = RestoreToFile(s, target))
             return status;
         Report(s, target, false);
         return kExitSuccess;

@@ -24,6 +24,11 @@ bool EntryExists(const char* path) {
     return CheckTarget(path).kind != kTargetNew;
 }
 
+bool IsLinkReplacedItself(const char* path) {
+    struct stat entry;
+    return lstat(path, &entry) == 0 && S_ISLNK(entry.st_mode);
+}
+
 bool QueryFileSize(const char* path, uint64_t& size) {
     struct stat status;
     if (stat(path, &status) != 0)

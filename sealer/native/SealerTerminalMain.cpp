@@ -121,7 +121,7 @@ int ReadKeywords(const std::vector<std::string>& keywords, KeywordValues& values
 // The file to seal, as the application will resolve it: it must be a file
 // that can be read. A pipe or device is refused by name: standard input is
 // read only when asked for with "-".
-int CheckInput(const std::string& file, std::string& resolved) {
+int CheckInput(const std::string& file, std::string& resolved, FilesRead& reading) {
     char buffer[kResolvedPathSize];
     char* filePart = 0;
     errno = 0;
@@ -133,6 +133,7 @@ int CheckInput(const std::string& file, std::string& resolved) {
         return Fail(kExitIoFailure, file + ": " + strerror(errno));
     struct stat st;
     int error = fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+    reading.Add(fd);
     close(fd);
     if (error)
         return Fail(kExitIoFailure, file + ": " + strerror(error));
@@ -209,6 +210,7 @@ struct Run {
     std::string input;   // as the application gets it
     std::string target;  // empty: asked on the terminal
     TargetCheck kind;
+    FilesRead reading;  // what the target must not be
     int stream = -1;
     int spool = -1;
 
@@ -226,7 +228,7 @@ int PrepareInput(Run& run) {
         std::string resolved;
         if (run.options.file.empty())
             return kExitSuccess;
-        int status = CheckInput(run.options.file, resolved);
+        int status = CheckInput(run.options.file, resolved, run.reading);
         run.input = run.options.file;
         return status != kExitSuccess ? status : ChooseTarget(run.options, resolved, run.target);
     }
@@ -237,10 +239,17 @@ int PrepareInput(Run& run) {
     if (!run.staging.Create(error) || !SpoolStandardInput(run.spool, size, error) ||
         !run.staging.LinkDescriptor(run.spool, run.options.storedName, error))
         return Fail(kExitIoFailure, error);
+    run.reading.Add(run.spool);
+    run.reading.Add(0);
     run.input = run.staging.PathOf(run.options.storedName);
     char here[kResolvedPathSize];
     std::string folder = getcwd(here, sizeof here) ? std::string(here) + "/" : std::string();
     return ChooseTarget(run.options, folder + run.options.storedName, run.target);
+}
+
+int InputAsTarget(const std::string& target) {
+    return Fail(kExitIoFailure,
+                Format(_("cannot create %s: it is the file being sealed"), StreamName(target).c_str()));
 }
 
 // A stream target is opened before the run, so that a terminal is refused
@@ -248,11 +257,9 @@ int PrepareInput(Run& run) {
 int PrepareTarget(Run& run) {
     if (run.target.empty())
         return kExitSuccess;
-    struct stat input;
-    run.kind = CheckTarget(run.target, stat(run.input.c_str(), &input) == 0 ? &input : nullptr);
+    run.kind = CheckTarget(run.target, &run.reading);
     if (run.kind.isInput)
-        return Fail(kExitIoFailure,
-                    Format(_("cannot create %s: it is the file being sealed"), run.target.c_str()));
+        return InputAsTarget(run.target);
     if (run.kind.kind == kTargetRefused)
         return Fail(run.kind.systemRefusal ? kExitIoFailure : kExitUsage,
                     run.target + ": " + run.kind.reason);
@@ -261,6 +268,10 @@ int PrepareTarget(Run& run) {
     std::string error;
     if (!OpenStreamTarget(run.target, run.stream, error))
         return Fail(kExitUsage, error);
+    // What was opened is what gets written: told apart from the input by
+    // the descriptor itself, whatever the name led to a moment before.
+    if (run.reading.IncludesDescriptor(run.stream))
+        return InputAsTarget(run.target);
     if (!run.staging.Created() && !run.staging.Create(error))
         return Fail(kExitIoFailure, error);
     return kExitSuccess;

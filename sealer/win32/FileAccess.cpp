@@ -24,6 +24,10 @@ bool EntryExists(const char* path) {
     return AccessFile(path, 0) == 0;
 }
 
+bool IsLinkReplacedItself(const char*) {
+    return false;
+}
+
 bool QueryFileSize(const char* path, uint64_t& size) {
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!GetFileAttributesExW(Utf16(path).c_str(), GetFileExInfoStandard, &data))

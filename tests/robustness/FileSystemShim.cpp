@@ -4,7 +4,10 @@
 //    FAT does: every open with O_TMPFILE fails with EOPNOTSUPP;
 //  - ZUBTEST_SWAP_FOR_LINK_TO=PATH: someone who, right after a program
 //    created its named temporary file, swaps that name for a symbolic link to
-//    PATH.
+//    PATH;
+//  - ZUBTEST_SWAP_BEFORE_RENAME=PATH: someone who may write the folder and,
+//    between a program's naming its finished file (.zub-XXXXXX) and its
+//    renaming that name over the target, renames the file PATH over it.
 // ZUBTEST_LOG=FILE gets one line per part played, so a test knows the run went
 // the way it meant.
 #include <dlfcn.h>
@@ -52,9 +55,25 @@ int Swapped(int fd, char* name) {
     return fd;
 }
 
+bool IsHiddenName(const char* path) {
+    const char* slash = strrchr(path, '/');
+    return strncmp(slash ? slash + 1 : path, ".zub-", 5) == 0;
+}
+
+void SwapBeforeRename(const char* from) {
+    const char* theirs = getenv("ZUBTEST_SWAP_BEFORE_RENAME");
+    if (theirs && IsHiddenName(from) && Next<int (*)(const char*, const char*)>("rename")(theirs, from) == 0)
+        Log("swapped before the rename", from);
+}
+
 }  // namespace
 
 extern "C" {
+
+int rename(const char* from, const char* to) {
+    SwapBeforeRename(from);
+    return Next<int (*)(const char*, const char*)>("rename")(from, to);
+}
 
 int open(const char* path, int flags, ...) {
     va_list arguments;

@@ -1,12 +1,14 @@
 // What a run of the native programs leaves in the target's folder when it is
 // cut short, and what it writes to: interrupted by every signal that ends a
 // process, with the file being written unnamed (O_TMPFILE) and, on a file
-// system that refuses that, named; and with the temporary file's name
-// swapped for a link while the run writes. Both as root and as an
-// unprivileged user, since root passes permission checks that a user fails.
+// system that refuses that, named; with the temporary file's name swapped
+// for a link while the run writes; and with another file renamed over the
+// finished one just before it takes the target's place. Both as root and as
+// an unprivileged user, since root passes permission checks that a user
+// fails.
 //
 // FileSystemShim (preloaded) plays the file system without unnamed files and
-// the one who swaps the name.
+// the one who swaps the names.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <string.h>
@@ -348,6 +350,47 @@ TEST_F(LeftBehind, HangUpIgnoredByNohupStaysIgnored) {
             RunChild({kOpener, "--password-file", work / "pw", "--test", work / "streamed.EXE"});
         EXPECT_EQ(0, opened.status) << KindName(kind) << ": " << opened.err;
         EXPECT_EQ(std::vector<std::string>{}, ListDir(tmp.Path())) << KindName(kind);
+    }
+}
+
+// Someone who may write the folder renames a file of theirs over the
+// finished file's name between its naming and its rename, so that the rename
+// puts their file in the target's place. The run must not call that file its
+// own: it fails, says why, and leaves their file where it now stands.
+TEST_F(LeftBehind, ForeignFileSwappedInBeforeTheRenameIsNotReportedAsOurs) {
+    chmod(log.Path().c_str(), 0777);
+    // Beside the target: a rename stays within one file system.
+    std::string theirsFolder = work / "theirs-folder";
+    mkdir(theirsFolder.c_str(), 0777);
+    chmod(theirsFolder.c_str(), 0777);
+    const Bytes theirs = {'t', 'h', 'e', 'i', 'r', 's'};
+    std::string target = work / "target";
+    for (Tool tool : {kOpen, kSeal}) {
+        std::string input = MakeInput(tool, 3 * 65536 + 5);
+        for (TemporaryKind kind : {kUnnamed, kNamed}) {
+            for (bool unprivileged : {false, true}) {
+                std::string what = std::string(ToolName(tool)) + ", " + KindName(kind) +
+                                   (unprivileged ? ", unprivileged" : ", root");
+                std::string foreign = theirsFolder + "/file";
+                WriteFileBytes(foreign, theirs);
+                WriteFileBytes(target, kPrevious);
+                chmod(target.c_str(), 0666);
+                std::vector<std::string> before = ListDir(work.Path());
+                ChildOptions options = Options(kind, unprivileged);
+                options.environment.push_back("ZUBTEST_SWAP_BEFORE_RENAME=" + foreign);
+                ChildOutcome r = RunChild(Command(tool, input, target), options);
+                ASSERT_NE(std::string::npos, Log().find("swapped before the rename")) << what;
+                EXPECT_EQ(4, r.status) << what << ": " << r.err;
+                EXPECT_EQ(
+                    std::string(ToolName(tool)) + ": " + target +
+                        " was replaced by someone else after it was written: the file there is not ours "
+                        "(others may write to that folder)\n",
+                    r.err)
+                    << what;
+                EXPECT_EQ(theirs, ReadFileBytes(target)) << what;
+                EXPECT_EQ(before, ListDir(work.Path())) << what;  // no hidden name left
+            }
+        }
     }
 }
 

@@ -4,8 +4,17 @@
 
 namespace zub {
 
-// In place: drops everything up to the last '\', '/' or ':' (walking the
-// name as CP932), and turns "." and ".." into the empty name.
-void SanitizeRevealedName(char* name);
+// What no Windows file name may hold besides separators and control
+// characters: a name with one of these cannot be created there.
+constexpr char kCharactersWindowsRefuses[] = "<>\"|?*";
+
+// In place: drops everything up to the last '\', '/' or ':', turns "." and
+// ".." into the empty name, and replaces with '_' every control character
+// (0x01-0x1F, 0x7F) and every character of `alsoReplaced` (ASCII). A forged
+// name then neither fails to be created nor puts control sequences on the
+// screen that shows it. A byte string is walked as CP932, where the second
+// byte of a pair is never a character of its own; in UTF-16 every unit is.
+void SanitizeRevealedName(char* name, const char* alsoReplaced = "");
+void SanitizeRevealedName(wchar_t* name, const char* alsoReplaced = "");
 
 }  // namespace zub

@@ -152,11 +152,14 @@ bool StubContext::ReadBlock(uint8_t*& block, uint16_t length, uint32_t distance,
 }
 
 // The name is CP932 whatever the system's code page, so that it comes back
-// as the same name on any Windows.
+// as the same name on any Windows. It is made safe once widened, as the
+// system reads it: a byte the conversion does not take as part of a pair
+// stands for itself, whatever the bytes before it.
 bool StubContext::TakeName(char* name) {
-    SanitizeRevealedName(name);
     wchar_t wide[kPathBuffer];
-    if (!WidenCp932(name, wide, kPathBuffer) || !AppendName(savePath, kPathBuffer, wide)) {
+    bool widened = WidenCp932(name, wide, kPathBuffer);
+    SanitizeRevealedName(wide, kCharactersWindowsRefuses);
+    if (!widened || !AppendName(savePath, kPathBuffer, wide)) {
         ShowErrorNumber(kTextSavePathTooLong, 0);
         return false;
     }

@@ -2,6 +2,8 @@
 // character set). 表 is 95 5C and ソ is 83 5C: their second byte is the
 // backslash, which must never count as a separator.
 #include <gtest/gtest.h>
+#include <string.h>
+#include <wchar.h>
 
 #include "opener/PathParts.h"
 #include "opener/RevealedName.h"
@@ -85,6 +87,63 @@ TEST(RevealedName, KeepsOnlyAPlainFileName) {
         strcpy(name, c.path);
         SanitizeRevealedName(name);
         EXPECT_STREQ(name, c.expected) << c.path;
+    }
+}
+
+// Control characters become '_' in every name; the characters Windows
+// refuses only where the caller names them (the stub does, the native opener
+// keeps them). A byte string is walked as CP932: ポ is 83 7C and keeps its
+// '|', but a byte no pair may end in stands for itself after a lead byte.
+TEST(RevealedName, ReplacesWhatNoFileNameShouldHold) {
+    const struct {
+        const char* name;
+        const char* alsoReplaced;
+        const char* expected;
+    } cases[] = {
+        {"\x1B[2Jred\x07.txt", "", "_[2Jred_.txt"},
+        {"\x01\x1F\x7F"
+         "a\tb",
+         "", "___a_b"},
+        {"\x1F\\\x01.txt", "", "_.txt"},
+        {".\x01", "", "._"},
+        {"a<b>c\"d|e?f*g", "", "a<b>c\"d|e?f*g"},
+        {"a<b>c\"d|e?f*g", kCharactersWindowsRefuses, "a_b_c_d_e_f_g"},
+        {"ポ|.txt", kCharactersWindowsRefuses, "ポ_.txt"},
+        {"表ソ\x1B", kCharactersWindowsRefuses, "表ソ_"},
+        {"\x95\x1B"
+         "a",
+         "", "\x95_a"},
+        {"\x95?\x95\x7F", kCharactersWindowsRefuses, "\x95_\x95_"},
+        // Half-width katakana and bytes above 0x7F stay.
+        {"\xB1\xA0\x80\xFD", kCharactersWindowsRefuses, "\xB1\xA0\x80\xFD"},
+    };
+    for (const auto& c : cases) {
+        char name[64];
+        strcpy(name, c.name);
+        SanitizeRevealedName(name, c.alsoReplaced);
+        EXPECT_STREQ(name, c.expected) << c.name;
+    }
+}
+
+// The stub sanitises the name once widened: every unit stands for itself.
+TEST(RevealedName, WideNamesFollowTheSameRules) {
+    const struct {
+        const wchar_t* name;
+        const wchar_t* expected;
+    } cases[] = {
+        {L"ポ|\x1B<.txt", L"ポ___.txt"},
+        {L"C:\\dir\\a?\x7F*", L"a___"},
+        {L"ソース\\表.txt", L"表.txt"},
+        {L"..\\..\\evil\"", L"evil_"},
+        {L"a/..", L""},
+        {L"C:.", L""},
+        {L"\x07\x1B", L"__"},
+    };
+    for (const auto& c : cases) {
+        wchar_t name[64];
+        wcscpy(name, c.name);
+        SanitizeRevealedName(name, kCharactersWindowsRefuses);
+        EXPECT_STREQ(name, c.expected);
     }
 }
 

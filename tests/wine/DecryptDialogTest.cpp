@@ -177,6 +177,46 @@ TEST_P(ProposedPath, StaysInTheStubsDirectory) {
 INSTANTIATE_TEST_SUITE_P(Names, ProposedPath, ::testing::ValuesIn(kNames),
                          [](const ::testing::TestParamInfo<NameCase>& info) { return info.param.label; });
 
+// A forged name with control characters (here a terminal's colour sequence
+// and a bell) and characters no Windows file name may hold is proposed with
+// '_' in their place, and the file is saved under that name. ポ is 83 7C:
+// the '|' that ends it is part of the character, the one after it is not.
+// Both formats, as each reads its name in its own way.
+struct ForgedName {
+    const char* label;
+    bool strong;
+    const char* sealedName;  // UTF-8
+    const char* proposed;
+};
+
+const ForgedName kForgedNames[] = {
+    {"Classic", false, u8"\x1B[31mポ|\x07.txt", u8"_[31mポ__.txt"},
+    {"Strong", true, u8"報告\x1B書\x07\"<>?*.txt", u8"報告_書______.txt"},
+};
+
+class ForgedNameSaved : public StubScenario, public ::testing::WithParamInterface<ForgedName> {};
+
+TEST_P(ForgedNameSaved, WithUnderscoresInPlaceOfWhatNoFileNameHolds) {
+    const ForgedName& row = GetParam();
+    SealRecipe recipe = Recipe(kPhrase, row.sealedName);
+    recipe.strong = row.strong;
+    Bytes content = PatternBytes(1000);
+    Launch(WriteSealed(content, recipe));
+    ExpectDialog();
+    EXPECT_EQ(driver->Text(1001), WinPath(row.proposed));
+    Submit(kPhrase);
+    EXPECT_EQ(ExpectBox("saved").text, Saved(row.proposed));
+    Answer(1);
+    ExpectStubEnds();
+    EXPECT_TRUE(ReadFileBytes(WorkPath(row.proposed)) == content);
+    std::vector<std::string> expected = {row.proposed, "sealed.exe"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(WorkFiles(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ForgedNameSaved, ::testing::ValuesIn(kForgedNames),
+                         [](const ::testing::TestParamInfo<ForgedName>& info) { return info.param.label; });
+
 // The Linux path of a path on the session's drive C: or Z:.
 std::string UnixPathOf(const std::string& windowsPath) {
     std::string path = windowsPath.substr(2);

@@ -25,11 +25,13 @@ export function safeStoredName(bytes) {
     const last = Uint8Array.from(name.subarray(start));
     if (last.length <= 2 && last.every(byte => byte === 0x2e))
         return new Uint8Array(0);
+    // A control byte is never the second byte of a character: after a lead
+    // byte too it is replaced, as every native reader and the stub do.
     for (let i = 0; i < last.length; ++i) {
-        if (isLeadByte(last[i]) && i + 1 < last.length)
-            ++i;
-        else if (last[i] < 0x20 || last[i] === 0x7f)
+        if (last[i] < 0x20 || last[i] === 0x7f)
             last[i] = 0x5f;
+        else if (isLeadByte(last[i]) && i + 1 < last.length && !(last[i + 1] < 0x20 || last[i + 1] === 0x7f))
+            ++i;
     }
     return last;
 }

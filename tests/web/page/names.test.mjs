@@ -28,6 +28,8 @@ test('a stored name keeps only its last part, and nothing unsafe', () => {
         // The readers take the name as a C string.
         [bytes('good.txt', 0, '/evil'), bytes('good.txt')],
         [bytes('tab\there\x7f.txt'), bytes('tab_here_.txt')],
+        // A control byte after a lead byte is no second byte: it is replaced too.
+        [bytes('a', 0x95, 0x1b, '[31m', 0x95, 0x07), bytes('a', 0x95, '_[31m', 0x95, '_')],
     ];
     for (const [stored, saved] of cases)
         assert.deepEqual(safeStoredName(stored), saved, Buffer.from(stored).toString('latin1'));

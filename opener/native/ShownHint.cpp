@@ -7,7 +7,7 @@
 namespace zub {
 
 std::string ShownHint(const std::string& cp932) {
-    size_t heading = HintHeadingLength(cp932.c_str());
+    size_t heading = HintHeadingLength(cp932.data(), cp932.size());
     if (heading == 0)
         return Cp932ForTerminal(cp932.c_str());
     // The Japanese catalogue gives the stored line itself back: a Japanese

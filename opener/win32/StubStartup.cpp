@@ -6,6 +6,7 @@
 #include "StubContext.h"
 #include "StubTexts.h"
 #include "cipher/SealedLayout.h"
+#include "opener/HintHeading.h"
 #include "opener/RevealedName.h"
 #include "opener/SavePath.h"
 #include "opener/StubLimits.h"
@@ -166,13 +167,23 @@ bool StubContext::TakeName(char* name) {
     return true;
 }
 
-// A CP932 character never takes more UTF-16 units than bytes.
+// A CP932 character never takes more UTF-16 units than bytes, and the
+// English heading is shorter than the Japanese line it stands for. The
+// stored bytes stay as they are; only what is shown changes.
 bool StubContext::TakeHint(const char* hint, uint32_t length) {
     hintText = (wchar_t*)malloc((length + 1) * sizeof(wchar_t));
     if (!hintText)
         return FailStartup(kCodeInitialize);
-    int widened = MultiByteToWideChar(kCp932, 0, hint, (int)length, hintText, (int)length);
-    hintText[widened > 0 ? widened : 0] = 0;
+    wchar_t* text = hintText;
+    size_t heading = HintHeadingLength(hint, length);
+    if (heading && UserLanguage() == kEnglish) {
+        for (const wchar_t* shown = L"Hint:\r\n"; *shown;)
+            *text++ = *shown++;
+        hint += heading;
+        length -= (uint32_t)heading;
+    }
+    int widened = MultiByteToWideChar(kCp932, 0, hint, (int)length, text, (int)length);
+    text[widened > 0 ? widened : 0] = 0;
     return true;
 }
 

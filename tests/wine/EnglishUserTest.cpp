@@ -52,18 +52,34 @@ protected:
     }
 };
 
-TEST_F(EnglishUser, DialogHasEnglishLabelsAndShowsTheJapaneseHint) {
-    SealRecipe recipe = Recipe(kPhrase, kName);
-    const std::string hint = u8"パスワード文のヒント：\r\n表計算ソフトの名前\r\n（半角英字）";
-    recipe.hint = Cp932(hint);
-    Launch(WriteSealed({}, recipe));
-    ExpectDialog();
-    EXPECT_TRUE(driver->CentredOnScreen());
-    EXPECT_EQ(ControlTexts(), (std::vector<std::string>{"OK", "Cancel", WinPath(kName), "Browse...",
-                                                        "Password phrase", "Save as", hint}));
-    EXPECT_EQ(driver->Text(1003), hint);
-    driver->Press(2);
-    ExpectStubEnds();
+// The hint's Japanese heading line, which the sealers store at its head,
+// is shown as "Hint:" to an English reader; the rest of the hint, Japanese
+// or not, as it was stored. A line that only looks like the heading stays.
+TEST_F(EnglishUser, DialogHasEnglishLabelsAndShowsTheHintUnderAnEnglishHeading) {
+    struct {
+        bool strong;
+        std::string stored, shown;
+    } rows[] = {
+        {false, u8"パスワード文のヒント：\r\n表計算ソフトの名前\r\n（半角英字）",
+         u8"Hint:\r\n表計算ソフトの名前\r\n（半角英字）"},
+        {true, u8"パスワード文のヒント：\r\nいつもの馬", u8"Hint:\r\nいつもの馬"},
+        {false, u8"パスワード文のヒント：いつもの馬", u8"パスワード文のヒント：いつもの馬"},
+        {false, u8"いつもの\r\nパスワード文のヒント：\r\n馬", u8"いつもの\r\nパスワード文のヒント：\r\n馬"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.stored);
+        SealRecipe recipe = Recipe(kPhrase, kName);
+        recipe.hint = Cp932(row.stored);
+        recipe.strong = row.strong;
+        Launch(WriteSealed({}, recipe));
+        ExpectDialog();
+        EXPECT_TRUE(driver->CentredOnScreen());
+        EXPECT_EQ(ControlTexts(), (std::vector<std::string>{"OK", "Cancel", WinPath(kName), "Browse...",
+                                                            "Password phrase", "Save as", row.shown}));
+        EXPECT_EQ(driver->Text(1003), row.shown);
+        driver->Press(2);
+        ExpectStubEnds();
+    }
 }
 
 // The phrase typed in UTF-16 is the CP932 phrase the file was sealed with,

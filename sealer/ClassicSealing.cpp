@@ -8,7 +8,6 @@
 #include "sealer/SealedOutput.h"
 #include "sealer/SealerStrings.h"
 #include "support/MFileStream.h"
-#include "support/VMException.h"
 
 namespace zub {
 
@@ -55,25 +54,20 @@ bool ClassicFileWriter::Prepare(const SealRequest& request, const SealSource& so
 
 SealOutcome ClassicFileWriter::Write(const SealRequest&, const SealSource& source,
                                      ProgressIndicator& progress) {
-    try {
-        MFileStream in;
-        SealedOutput out(source.output);
-        in.Open(source.input, kInputFlags);
-        out.Open();
-        out.Write(source.stub.data, (int)source.stub.size);
-        SealPieces(in, out, m_engine, progress);
-        if (m_engine.trailer.hintLength != 0)
-            out.Write(m_engine.hintBlock, m_engine.trailer.hintLength);
-        out.Write(m_engine.nameBlock, m_engine.trailer.nameLength);
-        uint8_t trailer[kTrailerSize];
-        StoreTrailer(m_engine.trailer, trailer);
-        out.Write(trailer, (int)kTrailerSize);
-        out.Commit();  // the output first, then the input is closed
-        return kSealWritten;
-    } catch (VMFileException* e) {
-        ReportFileException(e);
-        return kSealFailed;
-    }
+    MFileStream in;
+    SealedOutput out(source.output);
+    in.Open(source.input, kInputFlags);
+    out.Open();
+    out.Write(source.stub.data, (int)source.stub.size);
+    SealPieces(in, out, m_engine, progress);
+    if (m_engine.trailer.hintLength != 0)
+        out.Write(m_engine.hintBlock, m_engine.trailer.hintLength);
+    out.Write(m_engine.nameBlock, m_engine.trailer.nameLength);
+    uint8_t trailer[kTrailerSize];
+    StoreTrailer(m_engine.trailer, trailer);
+    out.Write(trailer, (int)kTrailerSize);
+    out.Commit();  // the output first, then the input is closed
+    return kSealWritten;
 }
 
 }  // namespace zub

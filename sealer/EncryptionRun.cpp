@@ -12,6 +12,7 @@
 #include "sealer/StoredText.h"
 #include "sealer/StubImage.h"
 #include "support/MFileTimes.h"
+#include "support/VMException.h"
 
 namespace zub {
 
@@ -91,7 +92,14 @@ int CEncrypterApp::EncryptFile(SealWriter& writer, const char* input, const char
     }
     ProgressIndicator progress;
     progress.Show();
-    m_outcome = writer.Write(m_request, source, progress);
+    // A writer throws on a failed read or write; its output has discarded
+    // itself by the time the failure is reported here, once for every format.
+    try {
+        m_outcome = writer.Write(m_request, source, progress);
+    } catch (VMFileException* e) {
+        ReportFileException(e);
+        m_outcome = kSealFailed;
+    }
     progress.Close();
     return m_outcome == kSealWritten ? 1 : 0;
 }

@@ -34,8 +34,9 @@ public:
     // against the format's limits, before the stub is looked for and the
     // progress shows; false after its message.
     virtual bool Prepare(const SealRequest& request, const SealSource& source) = 0;
-    // Writes the sealed file; any failure has been reported when it returns.
-    // Nothing is left at the output unless it is complete.
+    // Writes the sealed file. A failure it returns has been reported; a file
+    // that cannot be read or written throws VMFileException*, which the run
+    // reports. Nothing is left at the output unless it is complete.
     virtual SealOutcome Write(const SealRequest& request, const SealSource& source,
                               ProgressIndicator& progress) = 0;
 };

@@ -13,7 +13,6 @@
 #include "sealer/SealedOutput.h"
 #include "sealer/SealerStrings.h"
 #include "support/MFileStream.h"
-#include "support/VMException.h"
 
 namespace zub {
 
@@ -117,38 +116,33 @@ SealOutcome StrongFileWriter::Write(const SealRequest& request, const SealSource
     sealing.flags = request.flags;
     sealing.creationTime = source.creationTime;
     sealing.lastWriteTime = source.lastWriteTime;
-    try {
-        MFileStream in;
-        in.Open(source.input, kInputFlags);
-        // Measured once the input is open and nobody may write to it.
-        if (!QueryFileSize(source.input, sealing.plainLength)) {
-            ShowPathMessage(IDS_CANNOT_READ_FILE, kMbIconError, source.input);
-            return kSealFailed;
-        }
-        StrongWriter writer;
-        StrongStatus status = writer.Prepare(sealing);
-        if (status == kStrongOk) {
-            Derivation derivation = {&writer, (const uint8_t*)request.phrase.Text(), request.phrase.Length(),
-                                     kStrongOk};
-            progress.RunWhileShown(Derive, &derivation);
-            status = derivation.status;
-        }
-        SealedOutput out(source.output);
-        if (status == kStrongOk) {
-            out.Open();
-            if (source.stub.size > 0)
-                out.Write(source.stub.data, (int)source.stub.size);
-            status = SealStrongPieces(in, out, writer, progress, piece.bytes);
-        }
-        if (status != kStrongOk)
-            return ReportStrongFailure(status);
-        out.Write(writer.Finish(), (int)writer.TailLength());
-        out.Commit();  // the output first, then the input is closed
-        return kSealWritten;
-    } catch (VMFileException* e) {
-        ReportFileException(e);
+    MFileStream in;
+    in.Open(source.input, kInputFlags);
+    // Measured once the input is open and nobody may write to it.
+    if (!QueryFileSize(source.input, sealing.plainLength)) {
+        ShowPathMessage(IDS_CANNOT_READ_FILE, kMbIconError, source.input);
         return kSealFailed;
     }
+    StrongWriter writer;
+    StrongStatus status = writer.Prepare(sealing);
+    if (status == kStrongOk) {
+        Derivation derivation = {&writer, (const uint8_t*)request.phrase.Text(), request.phrase.Length(),
+                                 kStrongOk};
+        progress.RunWhileShown(Derive, &derivation);
+        status = derivation.status;
+    }
+    SealedOutput out(source.output);
+    if (status == kStrongOk) {
+        out.Open();
+        if (source.stub.size > 0)
+            out.Write(source.stub.data, (int)source.stub.size);
+        status = SealStrongPieces(in, out, writer, progress, piece.bytes);
+    }
+    if (status != kStrongOk)
+        return ReportStrongFailure(status);
+    out.Write(writer.Finish(), (int)writer.TailLength());
+    out.Commit();  // the output first, then the input is closed
+    return kSealWritten;
 }
 
 }  // namespace zub

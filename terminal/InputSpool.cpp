@@ -2,7 +2,6 @@
 
 #include <errno.h>
 #include <fcntl.h>
-#include <pthread.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <string.h>
@@ -24,14 +23,13 @@ int CreateUnnamedFile(const std::string& folder) {
     if (fd >= 0)
         return fd;
     std::string pattern = folder + "/.zub-XXXXXX";
-    sigset_t held = TerminatingSignalSet(), before;
-    pthread_sigmask(SIG_BLOCK, &held, &before);
+    SignalsHeld held;
     fd = mkostemp(&pattern[0], O_CLOEXEC);
-    int saved = errno;
-    if (fd >= 0)
+    if (fd >= 0) {
+        int saved = errno;
         unlink(pattern.c_str());
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
-    errno = saved;
+        errno = saved;
+    }
     return fd;
 }
 

@@ -3,7 +3,6 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
-#include <pthread.h>
 #include <signal.h>
 #include <stdio.h>
 #include <string.h>
@@ -53,20 +52,6 @@ void Publish(const std::string& name) {
 void Unpublish() {
     g_pending.store(nullptr);
 }
-
-// Holds the catchable terminating signals back for as long as it lives, so
-// that a step of several calls is not cut in the middle; they arrive after.
-class SignalsHeld {
-public:
-    SignalsHeld() {
-        sigset_t held = TerminatingSignalSet();
-        pthread_sigmask(SIG_BLOCK, &held, &previous_);
-    }
-    ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
-
-private:
-    sigset_t previous_;
-};
 
 std::string FolderOf(const std::string& path) {
     size_t slash = path.rfind('/');

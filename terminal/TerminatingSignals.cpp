@@ -1,5 +1,7 @@
 #include "TerminatingSignals.h"
 
+#include <pthread.h>
+
 namespace zub {
 
 std::vector<int> TerminatingSignals() {
@@ -41,6 +43,15 @@ void ReleaseTerminatingSignals(const struct sigaction* previous) {
 void PassOnSignal(int signal, const struct sigaction* previous) {
     sigaction(signal, &previous[signal], nullptr);
     raise(signal);
+}
+
+SignalsHeld::SignalsHeld() {
+    sigset_t held = TerminatingSignalSet();
+    pthread_sigmask(SIG_BLOCK, &held, &previous_);
+}
+
+SignalsHeld::~SignalsHeld() {
+    pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
 }
 
 }  // namespace zub

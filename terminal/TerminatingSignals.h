@@ -31,4 +31,18 @@ void ReleaseTerminatingSignals(const struct sigaction* previous);
 // do their part, the last action being the default one.
 void PassOnSignal(int signal, const struct sigaction* previous);
 
+// Holds the terminating signals back for as long as it lives, so that a
+// step of several calls (a file created and its name published or
+// unlinked) is not cut in the middle; they arrive after.
+class SignalsHeld {
+public:
+    SignalsHeld();
+    ~SignalsHeld();
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+private:
+    sigset_t previous_;
+};
+
 }  // namespace zub

@@ -3,7 +3,6 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
-#include <pthread.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <string.h>
@@ -106,18 +105,15 @@ bool StagingFolder::Create(std::string& error) {
     }
     // No signal may come between the folder's creation and the handlers'
     // knowing its name.
-    sigset_t held = TerminatingSignalSet(), before;
-    pthread_sigmask(SIG_BLOCK, &held, &before);
-    bool made = mkdtemp(&pattern[0]) != nullptr;
-    int saved = errno;
-    if (made) {
+    {
+        SignalsHeld held;
+        if (!mkdtemp(&pattern[0])) {
+            int saved = errno;
+            error = Format(_("cannot create a folder in %s: %s"), TemporaryFolder().c_str(), strerror(saved));
+            return false;
+        }
         memcpy(g_stagingName, pattern.c_str(), pattern.size() + 1);
         g_staging.store(g_stagingName);
-    }
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
-    if (!made) {
-        error = Format(_("cannot create a folder in %s: %s"), TemporaryFolder().c_str(), strerror(saved));
-        return false;
     }
     path_ = pattern;
     return true;

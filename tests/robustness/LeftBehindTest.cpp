@@ -42,6 +42,14 @@ const char* ToolName(Tool tool) {
     return tool == kOpen ? "zubopen" : "zubseal";
 }
 
+// Every signal whose default action ends the process and which a program
+// can catch (SIGKILL is the one it cannot).
+std::vector<int> CatchableTerminatingSignals() {
+    return {SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT,  SIGBUS,    SIGFPE,
+            SIGUSR1, SIGSEGV, SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM,  SIGSTKFLT, SIGXCPU,
+            SIGPROF, SIGSYS,  SIGVTALRM, SIGIO,   SIGPWR,  SIGRTMIN, SIGRTMAX};
+}
+
 const char* KindName(TemporaryKind kind) {
     return kind == kUnnamed ? "unnamed (O_TMPFILE)" : "named (no O_TMPFILE)";
 }
@@ -162,9 +170,8 @@ protected:
 // temporary file outlives it: only the unnamed one is tested with it.
 TEST_F(LeftBehind, EveryTerminatingSignalMidWrite) {
     chmod(log.Path().c_str(), 0777);
-    std::vector<int> signals = {SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT,  SIGBUS,    SIGFPE,
-                                SIGUSR1, SIGSEGV, SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM,  SIGSTKFLT, SIGXCPU,
-                                SIGPROF, SIGSYS,  SIGVTALRM, SIGIO,   SIGPWR,  SIGRTMIN, SIGRTMAX,  SIGKILL};
+    std::vector<int> signals = CatchableTerminatingSignals();
+    signals.push_back(SIGKILL);
     for (Tool tool : {kOpen, kSeal}) {
         std::string input;
         size_t inputSize = 0;
@@ -274,9 +281,7 @@ TEST_F(LeftBehind, WritesOnlyTheFileItCreated) {
 TEST_F(LeftBehind, StreamStagingFolderGoneOnEveryTerminatingSignal) {
     chmod(log.Path().c_str(), 0777);
     ScratchDir tmp;
-    std::vector<int> signals = {SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT,  SIGBUS,    SIGFPE,
-                                SIGUSR1, SIGSEGV, SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM,  SIGSTKFLT, SIGXCPU,
-                                SIGPROF, SIGSYS,  SIGVTALRM, SIGIO,   SIGPWR,  SIGRTMIN, SIGRTMAX};
+    const std::vector<int> signals = CatchableTerminatingSignals();
     for (TemporaryKind kind : {kUnnamed, kNamed}) {
         ChildOptions options = Options(kind, false);
         options.environment.push_back("TMPDIR=" + tmp.Path());

@@ -117,9 +117,7 @@ class Page:
         """-> (seconds in the page, the browser's memory growth or None)."""
         b = self.browser
         b.load(self.server.url())
-        b.choose_file("seal-file", source)
-        b.fill("seal-phrase", PHRASE)
-        b.fill("seal-phrase-again", PHRASE)
+        b.fill_seal_form(source, PHRASE)
         memory = PeakMemory(b) if sample_memory else None
         b.click("seal")
         b.wait_for_state("done", deadline=3600)

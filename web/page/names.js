@@ -8,6 +8,10 @@ function isLeadByte(byte) {
     return (byte >= 0x81 && byte <= 0x9f) || (byte >= 0xe0 && byte <= 0xfc);
 }
 
+function isControl(byte) {
+    return byte < 0x20 || byte === 0x7f;
+}
+
 // Stored name bytes -> the bytes to save under: cut at a NUL (the readers
 // take the name as a C string), only the part after the last separator
 // (scanned character by character: 表 ends in 0x5C), nothing for "." and
@@ -28,9 +32,9 @@ export function safeStoredName(bytes) {
     // A control byte is never the second byte of a character: after a lead
     // byte too it is replaced, as every native reader and the stub do.
     for (let i = 0; i < last.length; ++i) {
-        if (last[i] < 0x20 || last[i] === 0x7f)
+        if (isControl(last[i]))
             last[i] = 0x5f;
-        else if (isLeadByte(last[i]) && i + 1 < last.length && !(last[i + 1] < 0x20 || last[i + 1] === 0x7f))
+        else if (isLeadByte(last[i]) && i + 1 < last.length && !isControl(last[i + 1]))
             ++i;
     }
     return last;

@@ -188,6 +188,15 @@ class Browser:
             text,
         )
 
+    def fill_seal_form(self, source, phrase, again=None, hint=None):
+        """Chooses the file to seal and types the phrase twice (again: a
+        different second one) and, when given, the hint."""
+        self.choose_file("seal-file", source)
+        self.fill("seal-phrase", phrase)
+        self.fill("seal-phrase-again", phrase if again is None else again)
+        if hint is not None:
+            self.fill("seal-hint", hint)
+
     def set_checked(self, element_id, checked):
         if self.element(element_id).is_selected() != checked:
             self.element(element_id).click()

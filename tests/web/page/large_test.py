@@ -64,9 +64,7 @@ class LargeFileTest(unittest.TestCase):
     def test_seal_in_the_page_then_open_natively(self):
         browser = self.browser
         browser.load(self.server.url())
-        browser.choose_file("seal-file", self.source)
-        browser.fill("seal-phrase", PHRASE)
-        browser.fill("seal-phrase-again", PHRASE)
+        browser.fill_seal_form(self.source, PHRASE)
         memory, start = PeakMemory(browser), time.monotonic()
         browser.click("seal")
         browser.wait_for_state("done", deadline=1800)

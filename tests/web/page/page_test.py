@@ -145,6 +145,21 @@ def setUpModule():
     }
 
 
+def open_in_page(browser, path, phrase):
+    """Chooses path, types phrase, presses Decrypt (and Save, when the page
+    offers it); -> the state the page settles in, and whether it waited for
+    Save."""
+    browser.choose_file("file", path)
+    browser.wait_for_state("ready")
+    browser.fill("phrase", phrase)
+    browser.click("open")
+    state = browser.wait_for_state("verified", "done", "wrong-phrase", "damaged", "error")
+    if state != "verified":
+        return state, False
+    browser.click_save()
+    return browser.wait_for_state("done", "damaged", "error"), True
+
+
 class PageCase(unittest.TestCase):
     """One browser per way of saving, shared by the cases of a test class."""
 
@@ -194,17 +209,9 @@ class PageCase(unittest.TestCase):
             self.assertEqual(browser.download_names(), [])
 
     def open_in_page(self, browser, mode, path, phrase):
-        """Chooses path, types phrase, presses Decrypt (and Save, when the page
-        offers it); returns the state the page settles in."""
-        browser.choose_file("file", path)
-        browser.wait_for_state("ready")
-        browser.fill("phrase", phrase)
-        browser.click("open")
-        state = browser.wait_for_state("verified", "done", "wrong-phrase", "damaged", "error")
-        if state == "verified":
+        state, saved_through_picker = open_in_page(browser, path, phrase)
+        if saved_through_picker:
             self.assertEqual(mode, "picker", "only the picker's way waits for a Save click")
-            browser.click_save()
-            state = browser.wait_for_state("done", "damaged", "error")
         return state
 
 
@@ -318,9 +325,7 @@ class WriteFailureTest(PageCase):
                         self.assertTrue(browser.text("status").startswith("The file could not be written.\n"),
                                         browser.text("status"))
                     else:
-                        browser.choose_file("seal-file", os.path.join(work, NAME))
-                        browser.fill("seal-phrase", PHRASE)
-                        browser.fill("seal-phrase-again", PHRASE)
+                        browser.fill_seal_form(os.path.join(work, NAME), PHRASE)
                         browser.click("seal")
                         browser.wait_for_state("error")
                         self.assertTrue(browser.text("status").startswith("Encryption failed.\n"),
@@ -345,10 +350,7 @@ class SealTest(PageCase):
             for phrase, hint, heading, run_after, ask, no_program, flags, written in cases:
                 with self.subTest(mode=mode, phrase=phrase, no_program=no_program):
                     browser = self.load(mode)
-                    browser.choose_file("seal-file", source)
-                    browser.fill("seal-phrase", phrase)
-                    browser.fill("seal-phrase-again", phrase)
-                    browser.fill("seal-hint", hint)
+                    browser.fill_seal_form(source, phrase, hint=hint)
                     browser.set_checked("seal-prefix", heading)
                     browser.set_checked("seal-exec", run_after)
                     if run_after:
@@ -394,10 +396,7 @@ class SealTest(PageCase):
         for phrase, again, hint, message in cases:
             with self.subTest(message=message):
                 browser.load(self.url("picker"))
-                browser.choose_file("seal-file", source)
-                browser.fill("seal-phrase", phrase)
-                browser.fill("seal-phrase-again", again)
-                browser.fill("seal-hint", hint)
+                browser.fill_seal_form(source, phrase, again, hint)
                 browser.click("seal")
                 browser.wait_for_state("error")
                 self.assertEqual(browser.text("status"), message)
@@ -430,19 +429,11 @@ class HttpsHostTest(unittest.TestCase):
         url = server.url("zub.test")
         try:
             browser.load(url)
-            browser.choose_file("file", sealed["strong"])
-            browser.wait_for_state("ready")
-            browser.fill("phrase", PHRASE)
-            browser.click("open")
-            browser.wait_for_state("verified")
-            browser.click_save()
-            browser.wait_for_state("done")
+            self.assertEqual(open_in_page(browser, sealed["strong"], PHRASE), ("done", True))
             self.assertEqual(browser.private_file(), content)
 
             browser.load(url)
-            browser.choose_file("seal-file", os.path.join(work, NAME))
-            browser.fill("seal-phrase", PHRASE)
-            browser.fill("seal-phrase-again", PHRASE)
+            browser.fill_seal_form(os.path.join(work, NAME), PHRASE)
             browser.click("seal")
             browser.wait_for_state("done")
             path = os.path.join(work, "sealed-over-https.EXE")

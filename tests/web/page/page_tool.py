@@ -28,10 +28,7 @@ def open_file(browser, sealed, phrase, out):
 
 
 def seal_file(browser, source, phrase, out, hint=""):
-    browser.choose_file("seal-file", source)
-    browser.fill("seal-phrase", phrase)
-    browser.fill("seal-phrase-again", phrase)
-    browser.fill("seal-hint", hint)
+    browser.fill_seal_form(source, phrase, hint=hint)
     browser.click("seal")
     browser.wait_for_state("done")
     name = browser.element("download").get_attribute("download")

@@ -52,10 +52,16 @@ export class ClassicEngine {
       s = (rotl1(K[i]) + SCHEDULE_ADD) >>> 0;
     }
     this.K = K;
+    this.K32 = new Int32Array(K.buffer);
     this.shuffleState = s;
-    this.permutation = new Uint32Array(MAX_CHUNK);
-    this.inverse = new Uint32Array(MAX_CHUNK);
+    this.permutation = new Int32Array(MAX_CHUNK);
     this.permutationLength = 0;
+    // Decrypting works in these, one chunk at a time: a chunk is 64 KiB and
+    // a file thousands of them, so nothing is allocated per chunk.
+    this.cipherWords = new Int32Array(MAX_CHUNK / 4);
+    this.cipherBytes = new Uint8Array(this.cipherWords.buffer);
+    this.framedWords = new Int32Array(MAX_CHUNK / 4);
+    this.framedBytes = new Uint8Array(this.framedWords.buffer);
   }
 
   // Kept from chunk to chunk while the length stays; a new length draws a
@@ -73,7 +79,6 @@ export class ClassicEngine {
       p[j] = t;
     }
     this.shuffleState = s;
-    for (let i = 0; i < L; ++i) this.inverse[p[i]] = i;
     this.permutationLength = L;
   }
 
@@ -107,34 +112,48 @@ export class ClassicEngine {
   }
 
   // The piece inside an encrypted chunk, or null when the chunk fails its
-  // check. The chunk's bytes are left as they were.
+  // check. The chunk's bytes are left as they were; the piece is a view into
+  // the engine's own buffer, valid until the next call.
+  //
+  // This is the classic reader's whole cost, a few hundred million steps for
+  // a large file, so it keeps to 32-bit integer arithmetic (| 0, Int32Array)
+  // and undoes the permutation a word at a time, checksumming each word as
+  // it is put together.
   decryptChunk(chunk) {
     const L = chunk.length;
     if (L < MIN_CHUNK || L > MAX_CHUNK || L % 8 !== 0) return null;
-    const words = L / 4;
-    const c = new Uint32Array(words);
-    new Uint8Array(c.buffer).set(chunk);
-    const K = this.K;
-    const seed = K[0];
-    let prev = seed;
-    for (let i = 0, k = 0; i < words; ++i, k = (k + 1) & (KEY_WORDS - 1)) {
-      const y = (c[i] ^ K[k]) >>> 0;
-      K[k] = (K[k] + y + STREAM_ADD) >>> 0;
-      c[i] = rotl1((y + UNCHAIN_ADD) >>> 0) ^ prev;
+    const words = L >>> 2;
+    const c = this.cipherWords;
+    const cb = this.cipherBytes;
+    cb.set(chunk);
+    const K = this.K32;
+    let prev = K[0];
+    for (let i = 0; i < words; ++i) {
+      const k = i & (KEY_WORDS - 1);
+      const y = c[i] ^ K[k];
+      K[k] = (K[k] + y + STREAM_ADD) | 0;
+      const z = (y + UNCHAIN_ADD) | 0;
+      c[i] = ((z << 1) | (z >>> 31)) ^ prev;
       prev = y;
     }
     this.buildPermutation(L);
-    const cb = new Uint8Array(c.buffer);
-    const framed = new Uint8Array(L);
     const p = this.permutation;
-    for (let i = 0; i < L; ++i) framed[i] = cb[p[i]];
-    const fw = new Uint32Array(framed.buffer);
-    if (chunkChecksum(fw, 2, words - 2) !== fw[1]) return null;
-    const n = fw[0];
+    const f = this.framedWords;
+    let r = 0;
+    for (let w = 0, i = 0; w < words; ++w, i += 4) {
+      const x = cb[p[i]] | (cb[p[i + 1]] << 8) | (cb[p[i + 2]] << 16) | (cb[p[i + 3]] << 24);
+      f[w] = x;
+      if (w >= 2) {
+        const t = r ^ x;
+        r = (t << 1) | (t >>> 31);
+      }
+    }
+    if (r !== f[1]) return null;
+    const n = f[0] >>> 0;
     // A forged header that passes its checksum may still claim more bytes
     // than the chunk holds.
     if (n === 0 || n > L - CHUNK_HEADER) return null;
-    return framed.subarray(CHUNK_HEADER, CHUNK_HEADER + n);
+    return this.framedBytes.subarray(CHUNK_HEADER, CHUNK_HEADER + n);
   }
 }
 

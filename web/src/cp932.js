@@ -44,19 +44,61 @@ function buildEncodeTable() {
 }
 
 // The text's code page 932 bytes; throws Cp932Error naming the first
-// character that has none (a character outside the BMP included).
+// character, as typed, that has none (a character outside the BMP included).
+//
+// The text is converted as typed. Only a sequence holding a character
+// without a form, a base character and the combining marks after it, is
+// composed: macOS hands file names decomposed (デ as テ + U+3099), which
+// code page 932 has only composed. A character alone is never replaced by
+// another, as NFC would replace Å U+212B and the compatibility ideograph
+// 神 U+FA19 (45 characters with a form change so): files keyed with them
+// must keep opening.
 export function encodeCp932(text) {
   encodeTable ??= buildEncodeTable();
   const out = new Uint8Array(text.length * 2);
   let n = 0;
-  for (let i = 0; i < text.length; ++i) {
-    const unit = text.charCodeAt(i);
-    const bytes = encodeTable[unit];
-    if (bytes < 0) throw new Cp932Error(String.fromCodePoint(text.codePointAt(i)));
-    if (bytes > 0xff) out[n++] = bytes >> 8;
-    out[n++] = bytes & 0xff;
+  for (let i = 0; i < text.length;) {
+    let end = i + unitsAt(text, i);
+    while (end < text.length && isMark(text.codePointAt(end))) end += unitsAt(text, end);
+    const typed = text.slice(i, end);
+    const missing = firstWithoutForm(typed);
+    const stored = missing < 0 ? typed : composed(typed);
+    if (stored === null) throw new Cp932Error(String.fromCodePoint(typed.codePointAt(missing)));
+    for (let j = 0; j < stored.length; ++j) {
+      const bytes = encodeTable[stored.charCodeAt(j)];
+      if (bytes > 0xff) out[n++] = bytes >> 8;
+      out[n++] = bytes & 0xff;
+    }
+    i = end;
   }
   return out.slice(0, n);
+}
+
+const MARK = /^\p{M}$/u;
+
+function isMark(code) {
+  return MARK.test(String.fromCodePoint(code));
+}
+
+function unitsAt(text, i) {
+  return text.codePointAt(i) > 0xffff ? 2 : 1;
+}
+
+// The index of the first code unit without a form, -1 when all have one. A
+// surrogate has none, so a character outside the BMP is found at its first
+// unit.
+function firstWithoutForm(text) {
+  for (let i = 0; i < text.length; ++i) if (encodeTable[text.charCodeAt(i)] < 0) return i;
+  return -1;
+}
+
+// The sequence composed, where its base stays itself and the result has a
+// form throughout; null otherwise (a mark without a base included).
+function composed(sequence) {
+  const base = String.fromCodePoint(sequence.codePointAt(0));
+  if (base.length === sequence.length || isMark(base.codePointAt(0)) || base.normalize('NFC') !== base) return null;
+  const result = sequence.normalize('NFC');
+  return firstWithoutForm(result) < 0 ? result : null;
 }
 
 // The bytes as text for showing. Never fails: bytes that are no character

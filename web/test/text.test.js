@@ -2,6 +2,7 @@
 // phrase rules of the native sealer.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
 import { encodeCp932, decodeCp932, Cp932Error } from '../src/cp932.js';
 import { checkSealPhrase, openPhraseBytes } from '../src/phrase.js';
 import { HINT_PREFIX } from '../src/sealed.js';
@@ -27,6 +28,33 @@ test('characters without a form are refused by name', () => {
   const cases = ['\u0080', '\uf8f0', '\uf8f3', '¥', '‾', '😀', '\ud800', 'é', '\u00a0'];
   for (const c of cases) {
     assert.throws(() => encodeCp932(`ok ${c} ok`), (e) => e instanceof Cp932Error && e.character === c, c);
+  }
+});
+
+// One list of cases for every converter (the native tools' and the Windows
+// sealer's tests read it too).
+const composedForms = JSON.parse(readFileSync(new URL('composed-forms.json', import.meta.url), 'utf8')).cases;
+
+test('a base and its marks are composed only where the text has no form as typed', () => {
+  for (const { why, typed, cp932, refused } of composedForms) {
+    if (cp932 !== undefined) assert.equal(hex(encodeCp932(typed)), cp932, why);
+    else assert.throws(() => encodeCp932(typed), (e) => e instanceof Cp932Error && e.character === refused, why);
+  }
+});
+
+// NFC changes 45 characters that have a form; typed alone or in a text, each
+// keeps the bytes it has.
+test('no character with a form is stored as another', () => {
+  for (let unit = 0; unit < 0x10000; ++unit) {
+    const c = String.fromCharCode(unit);
+    if (unit >= 0xd800 && unit <= 0xdfff) continue;
+    let own;
+    try {
+      own = hex(encodeCp932(c));
+    } catch {
+      continue;
+    }
+    assert.equal(hex(encodeCp932(`a${c}.txt`)), `61${own}2e747874`, c);
   }
 });
 
@@ -61,6 +89,8 @@ test('seal phrase rules', () => {
     ['あ'.repeat(2048), { ok: false, reason: 'long', length: 4096, max: 4095 }],
     ['password\u0000', { ok: false, reason: 'nul' }],
     ['password¥', { ok: false, reason: 'no-cp932', character: '¥' }],
+    ['\u30d1\u30b9\u30ef\u30fc\u30c8\u3099', '83708358838f815b8368'], // typed decomposed, keyed composed
+    ['password e\u0301', { ok: false, reason: 'no-cp932', character: '\u0301' }],
   ];
   for (const [text, want] of cases) {
     const got = checkSealPhrase(text);
@@ -78,4 +108,5 @@ test('open phrase: any length, trailing line breaks removed, inner ones as CR LF
   ];
   for (const [text, bytes] of cases) assert.equal(hex(openPhraseBytes(text)), bytes, JSON.stringify(text));
   assert.throws(() => openPhraseBytes('¥'), Cp932Error);
+  assert.equal(hex(openPhraseBytes('\u30c6\u3099\u30fc\u30bf\n')), '8366815b835e');
 });

@@ -6,6 +6,7 @@ import {decodeCp932, encodeCp932} from '../src/cp932.js';
 import {checkSealPhrase, openPhraseBytes, withCrLf} from '../src/phrase.js';
 import {HINT_PREFIX, MAX_HINT_BYTES, inspectSealed} from '../src/sealed.js';
 import {safeStoredName, sealedFileName} from './names.js';
+import {Saving, fitsInMemory, formatBytes, memoryNeed, sealedSize} from './saving.js';
 import {languageCode, textsFor} from './texts.js';
 
 const texts = textsFor(navigator.language);
@@ -15,9 +16,10 @@ const canPick = typeof window.showSaveFilePicker === 'function';
 const fileTimeAt1970 = 116444736000000000n;
 
 let worker = null;
+let saving = null;     // reads for the Worker, downloads, the question before leaving
+let canSpool = null;   // whether the Worker keeps downloads on disk; null until it says
 let inspected = null;  // {file, info} of the file to open, once it was read as sealed
 let job = null;        // {kind:'open'|'seal', resultName}
-let download = null;   // the object URL of the last download
 
 function setStatus(state, text) {
     const status = byId('status');
@@ -48,6 +50,7 @@ function startWorker() {
     const source = new Blob([ZUB_WORKER_SOURCE], {type: 'text/javascript'});
     const url = URL.createObjectURL(source);
     worker = new Worker(url);
+    saving = new Saving(worker);
     worker.onmessage = event => onWorkerMessage(event.data);
     worker.onerror = event => {
         event.preventDefault();
@@ -57,20 +60,9 @@ function startWorker() {
 
 function finish(state, text) {
     job = null;
+    saving.endJob();
     setBusy(false);
     setStatus(state, text);
-}
-
-function offerDownload(blob, name) {
-    if (download)
-        URL.revokeObjectURL(download);
-    download = URL.createObjectURL(blob);
-    const link = byId('download');
-    link.href = download;
-    link.download = name;
-    link.textContent = name;
-    link.hidden = false;
-    link.click();
 }
 
 const failureStates = {
@@ -80,12 +72,19 @@ const failureStates = {
 };
 
 function onWorkerMessage(message) {
+    if (message.type === 'read')
+        return saving.serveRead(message);
+    if (message.type === 'ready') {
+        canSpool = message.spool;
+        return showMemoryNeeds();
+    }
     if (!job)
         return;
     switch (message.type) {
         case 'progress':
             byId('progress').max = message.total || 1;
             byId('progress').value = message.done;
+            setStatus('working', message.pass === 'check' ? texts.checking : job.kind === 'open' ? texts.decrypting : texts.encrypting);
             break;
         case 'verified':
             byId('save').hidden = false;
@@ -93,20 +92,33 @@ function onWorkerMessage(message) {
             setStatus('verified', texts.verified);
             break;
         case 'result':
-            offerDownload(message.blob, message.name);
+            saving.handOver(message, byId('download'));
             break;
         case 'done':
-            finish('done', job.kind === 'open' ? texts.saved(job.resultName) : texts.sealed(job.resultName));
+            // Through the picker the file has been closed; a download has only been handed over.
+            if (saving.handingOver) {
+                finish('handed-over', job.kind === 'open' ? texts.handedOver(job.resultName)
+                                                          : texts.sealedHandedOver(job.resultName));
+                byId('download-done').hidden = false;
+            } else {
+                const name = job.pickedName || job.resultName;
+                finish('done', job.kind === 'open' ? texts.saved(name) : texts.sealed(name));
+            }
             break;
         case 'failed': {
+            // A file the picker named was emptied when it was chosen, and stays so.
+            const emptied = job.pickedName ? '\n' + texts.pickedEmptied(job.pickedName) : '';
             if (message.kind === 'cancelled') {
-                finish(inspected ? 'ready' : 'error', texts.cancelled);
+                finish(inspected ? 'ready' : 'error', emptied ? texts.cancelledShort + emptied : texts.cancelled);
             } else if (failureStates[message.kind]) {
                 const [state, text] = failureStates[message.kind];
-                finish(state, text());
+                finish(state, text() + emptied);
             } else {
                 const text = job.kind === 'open' ? texts.writeFailed(message.message) : texts.sealFailed;
-                finish('error', `${text}${job.kind === 'seal' ? '\n' + message.message : ''}`);
+                // Where a download is held in memory, running short of it is the likely cause.
+                const memory = !job.pickedName && canSpool === false && /memory|allocat|RangeError|QuotaExceeded/i.test(
+                    `${message.name} ${message.message}`) ? '\n' + texts.outOfMemory : '';
+                finish('error', `${text}${job.kind === 'seal' ? '\n' + message.message : ''}${emptied}${memory}`);
             }
             break;
         }
@@ -129,6 +141,7 @@ function resultNameOf(info) {
 
 async function onFileChosen() {
     inspected = null;
+    byId('open-memory').hidden = true;
     byId('name').textContent = '';
     showHint(new Uint8Array(0));
     byId('open').disabled = true;
@@ -143,6 +156,7 @@ async function onFileChosen() {
         inspected = {file, info};
         byId('open').disabled = false;
         setStatus('ready', texts.ready);
+        showMemoryNeeds();
     } catch (error) {
         const failure = failureStates[error && error.kind];
         if (failure)
@@ -163,11 +177,17 @@ function onOpen() {
         setStatus('wrong-phrase', hasNoForm(error) ? texts.phraseNoCp932 : texts.wrongPhrase);
         return;
     }
-    job = {kind: 'open', resultName: resultNameOf(inspected.info)};
+    const need = downloadNeed(openedSize(inspected));
+    if (need && !fitsInMemory(need)) {
+        setStatus('error', texts.tooLargeToOpen(...formatBytes(need, texts.locale)));
+        return;
+    }
+    job = {kind: 'open', resultName: resultNameOf(inspected.info), id: saving.startJob(inspected.file)};
     byId('download').hidden = true;
+    byId('download-done').hidden = true;
     setBusy(true);
     setStatus('working', texts.decrypting);
-    worker.postMessage({op: 'open', file: inspected.file, phrase, pick: canPick, resultName: job.resultName});
+    worker.postMessage({op: 'open', file: inspected.file, id: job.id, phrase, pick: canPick, resultName: job.resultName});
 }
 
 // The picker needs a click of its own: the one that started the key
@@ -186,8 +206,45 @@ async function onSave() {
         return;
     }
     byId('save').hidden = true;
+    job.pickedName = handle.name;
     setStatus('working', texts.decrypting);
     worker.postMessage({op: 'destination', handle});
+}
+
+// The memory a download of `resultSize` bytes needs, where it is held in
+// memory (no picker, no spool), else 0.
+function downloadNeed(resultSize) {
+    return canPick || canSpool ? 0 : memoryNeed(resultSize);
+}
+
+// What opening yields: the stored length, or for a classic file (which does
+// not store it) its sealed part, a little more.
+function openedSize({file, info}) {
+    return info.contentLength ?? file.size - info.programLength;
+}
+
+// States, beside each button, the memory the chosen file's download needs,
+// before anything starts.
+function showMemoryNeeds() {
+    const sealFile = byId('seal-file').files[0];
+    for (const [id, size, tooLarge] of [
+        ['open-memory', inspected && openedSize(inspected), texts.tooLargeToOpen],
+        ['seal-memory', sealFile && sealedSize(sealFile.size), texts.tooLargeToSeal],
+    ]) {
+        const need = size === null || size === undefined ? 0 : downloadNeed(size);
+        const shown = formatBytes(need, texts.locale);
+        byId(id).hidden = !need;
+        byId(id).textContent = !need ? '' : fitsInMemory(need) ? texts.memoryNeed(...shown) : tooLarge(...shown);
+    }
+}
+
+// The user says the download finished: the page lets the result go.
+function onDownloadDone() {
+    const name = byId('download').textContent;
+    saving.endHandOver();
+    byId('download-done').hidden = true;
+    if (!job)
+        setStatus('done', texts.released(name));
 }
 
 function onCancel() {
@@ -263,6 +320,11 @@ async function onSeal() {
         setStatus('error', problem);
         return;
     }
+    const need = downloadNeed(sealedSize(file.size));
+    if (need && !fitsInMemory(need)) {
+        setStatus('error', texts.tooLargeToSeal(...formatBytes(need, texts.locale)));
+        return;
+    }
     const withProgram = !byId('seal-no-program').checked;
     const resultName = sealedFileName(file.name, withProgram);
     let handle = null;
@@ -276,11 +338,12 @@ async function onSeal() {
             return;
         }
     }
-    job = {kind: 'seal', resultName};
+    job = {kind: 'seal', resultName, pickedName: handle && handle.name, id: saving.startJob(file)};
     byId('download').hidden = true;
+    byId('download-done').hidden = true;
     setBusy(true);
     setStatus('working', texts.encrypting);
-    worker.postMessage({op: 'seal', file, options, withProgram, handle, resultName});
+    worker.postMessage({op: 'seal', file, id: job.id, options, withProgram, handle, resultName});
 }
 
 function main() {
@@ -305,6 +368,8 @@ function main() {
     byId('save').addEventListener('click', onSave);
     byId('cancel').addEventListener('click', onCancel);
     byId('seal').addEventListener('click', onSeal);
+    byId('seal-file').addEventListener('change', showMemoryNeeds);
+    byId('download-done').addEventListener('click', onDownloadDone);
     setStatus('', '');
 }
 

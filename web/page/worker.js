@@ -2,8 +2,11 @@
 // responsive and can show progress and cancel. The result goes either
 // straight into a file the user chose (written as it is produced, so memory
 // stays flat whatever the size) or, where the browser cannot write files,
-// into a Blob handed back to the page as a download.
+// out as a download: from a spool file where the engine offers one
+// (spool.js), else from a Blob held in memory.
 import {openSealed, sealStrong, unlockSealed} from '../src/sealed.js';
+import {blockArrived, readableSource} from './source.js';
+import {SpoolSink, canSpool, clearSpool, releaseSpool, startSpool} from './spool.js';
 
 // Pieces are handed on in batches of about this size: every write to a file
 // or Blob crosses into the browser's own process, and one crossing per 64 KiB
@@ -54,11 +57,12 @@ class Batch {
     }
 }
 
-// The output file's writable stream, opened on the first write: nothing is
-// created or truncated before there is something right to write, and abort()
-// leaves the file as it was. A batch is written while the next one is made
-// (the browser writes it in its own process): at most one write is waiting,
-// which holds memory to two batches.
+// The output file's writable stream, opened on the first write. A batch is
+// written while the next one is made (the browser writes it in its own
+// process): at most one write is waiting, which holds memory to two batches.
+// The picker has already emptied the file it named (as the File System
+// Access standard asks), so abort() leaves it empty, and the page says so;
+// the file is never removed, for it may be one the user had before.
 class FileSink {
     constructor(handle) {
         this.handle = handle;
@@ -92,25 +96,12 @@ class FileSink {
         this.batch = new Batch();
         if (this.writable)
             await this.writable.abort().catch(() => {});
-        await this.removeIfEmpty();
-    }
-    // The picker creates the file it names, empty, before anything is
-    // written; abort() leaves the file as it was. An empty file left now is
-    // the picker's (or was empty before): it goes, so a failed or cancelled
-    // save leaves no empty stand-in beside the user's files. A file that held
-    // anything is never removed. Browsers without remove() keep it.
-    async removeIfEmpty() {
-        try {
-            if (typeof this.handle.remove === 'function' && (await this.handle.getFile()).size === 0)
-                await this.handle.remove();
-        } catch {
-            // What failed the save is what the user is told; the empty file stays.
-        }
     }
 }
 
 // Batches kept as Blobs, which the browser may hold outside the heap; joined
-// into one only when all of them passed.
+// into one only when all of them passed. Where there is no spool, this is
+// where a download's memory goes: the page states the need beforehand.
 class BlobSink {
     constructor(onClosed) {
         this.parts = [];
@@ -133,12 +124,42 @@ class BlobSink {
     }
 }
 
-function progressReporter() {
+// A spool file written in batches: one crossing into the browser per batch.
+class BatchedSink {
+    constructor(inner) {
+        this.inner = inner;
+        this.batch = new Batch();
+    }
+    async write(bytes) {
+        await this.batch.write(bytes, batch => this.inner.write(batch));
+    }
+    async close() {
+        if (this.batch.size)
+            await this.inner.write(this.batch.take());
+        await this.inner.close();
+    }
+    async abort() {
+        this.batch = new Batch();
+        await this.inner.abort();
+    }
+}
+
+// The first pass of opening through the picker: every piece is decrypted
+// and checked, and nothing kept.
+const discard = {
+    async write() {},
+    async close() {},
+    async abort() {},
+};
+
+// pass: 'check' for the first pass of opening through the picker, 'write'
+// for the one that delivers.
+function progressReporter(pass) {
     let reported = -Infinity;
     return (done, total) => {
         if (done - reported >= progressStep || done === total) {
             reported = done;
-            post({type: 'progress', done, total});
+            post({type: 'progress', pass, done, total});
         }
     };
 }
@@ -165,10 +186,12 @@ function destinationChosen(signal) {
     });
 }
 
-function sinkFor(handle, resultName) {
-    if (handle)
-        return new FileSink(handle);
-    return new BlobSink(blob => post({type: 'result', blob, name: resultName}));
+// Where a result that goes out as a download is written: the spool where
+// there is one, else memory.
+async function downloadSink(resultName) {
+    if (canSpool())
+        return new BatchedSink(await SpoolSink.create((file, spool) => post({type: 'result', blob: file, name: resultName, spool})));
+    return new BlobSink(blob => post({type: 'result', blob, name: resultName, spool: null}));
 }
 
 // One job at a time. The readers and the writer abort their sink on failure
@@ -183,26 +206,39 @@ async function run(job, work) {
         const kind = controller.signal.aborted ? 'cancelled' : (error && error.kind) || 'error';
         for (const sink of sinks)
             await sink.abort().catch(() => {});
-        post({type: 'failed', job, kind, message: String((error && error.message) || error)});
+        post({type: 'failed', job, kind, name: error && error.name, message: String((error && error.message) || error)});
     } finally {
         controller = null;
         answerDestination = null;
     }
 }
 
+// Found once, before the first job: whether results can be spooled.
+const started = startSpool();
+
 const handlers = {
-    // The phrase is verified first, with nothing written; where the user
-    // picks the file to save, the page asks for it only then.
+    // Through the picker, every piece is decrypted and checked in a first
+    // pass that keeps nothing, and only then is the user asked where to save:
+    // the picker empties the file it is given, so a damaged file must be
+    // found before that, not while writing over a file the user had. The
+    // second pass writes. A download needs no first pass: nothing reaches
+    // the browser's downloads before the last piece has passed.
     open(message) {
         return run('open', async (signal, track) => {
-            const unlocked = await unlockSealed(message.file, message.phrase, {signal});
-            let handle = null;
+            await started;
+            await clearSpool();
+            const file = await readableSource(message.file, message.id, post);
+            const unlocked = await unlockSealed(file, message.phrase, {signal});
             if (message.pick) {
+                await openSealed(file, message.phrase, discard,
+                                 {onProgress: progressReporter('check'), signal, unlocked});
                 post({type: 'verified'});
-                handle = await destinationChosen(signal);
+                const sink = track(new FileSink(await destinationChosen(signal)));
+                await openSealed(file, message.phrase, sink, {onProgress: progressReporter('write'), signal, unlocked});
+            } else {
+                const sink = track(await downloadSink(message.resultName));
+                await openSealed(file, message.phrase, sink, {onProgress: progressReporter('write'), signal, unlocked});
             }
-            const sink = track(sinkFor(handle, message.resultName));
-            await openSealed(message.file, message.phrase, sink, {onProgress: progressReporter(), signal, unlocked});
         });
     },
     destination(message) {
@@ -211,14 +247,22 @@ const handlers = {
     },
     seal(message) {
         return run('seal', async (signal, track) => {
+            await started;
+            await clearSpool();
+            const file = await readableSource(message.file, message.id, post);
             const options = {...message.options, program: message.withProgram ? stubBytes() : new Uint8Array(0)};
-            const sink = track(sinkFor(message.handle, message.resultName));
-            await sealStrong(message.file, options, sink, {onProgress: progressReporter(), signal});
+            const sink = track(message.handle ? new FileSink(message.handle) : await downloadSink(message.resultName));
+            await sealStrong(file, options, sink, {onProgress: progressReporter('write'), signal});
         });
     },
     cancel() {
         if (controller)
             controller.abort();
+    },
+    block: blockArrived,
+    // The page has let a download's spool file go.
+    release(message) {
+        return releaseSpool(message.spool);
     },
 };
 
@@ -227,3 +271,5 @@ self.onmessage = event => {
     if (handler)
         handler(event.data);
 };
+
+started.then(spool => post({type: 'ready', spool}));

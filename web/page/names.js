@@ -1,6 +1,8 @@
 // The names the page saves under: the stored name made safe as the native
 // reader makes it, and the sealed file's name made as the native sealer makes
-// it, so a file gets the same name whichever program handled it.
+// it, so a file gets the same name whichever program handled it; then both
+// fitted to what every browser and file system keeps as it is, so the name
+// the page reports is the name the file gets.
 
 const separators = new Set([0x5c, 0x2f, 0x3a]);  // \ / :
 
@@ -40,12 +42,107 @@ export function safeStoredName(bytes) {
     return last;
 }
 
+// A download or picker name is at most this many UTF-8 bytes: file systems
+// take 255, and Chromium refuses the whole download (saying nothing) when
+// its ".crdownload" partial name would not fit beside the name.
+export const MAX_NAME_BYTES = 240;
+
+// An extension up to this long is kept whole when a name is cut: it is what
+// picks the program that opens the file. A longer "extension" is a dot inside
+// a sentence, cut with the rest.
+const MAX_KEPT_EXTENSION_BYTES = 32;
+
+// Given when nothing of a name is left: an empty or "..." stored name.
+const FALLBACK_NAME = 'zub-file';
+
+// What browsers replace with "_" in a download's name: the characters
+// Windows refuses in names, control and format characters (C0, C1, bidi
+// marks, zero-width space and joiners, BOM), lone surrogates and
+// noncharacters. Replaced here first, so the browser has nothing to change.
+const refused = /[<>:"/\\|?*\p{Cc}\p{Cf}\p{Cs}\p{Noncharacter_Code_Point}]/gu;
+
+// Leading and trailing dots and white space: Windows drops trailing ones,
+// browsers drop or replace them at either end.
+const loseAtEnds = /^[\s.]+|[\s.]+$/gu;
+
+// CON, PRN, AUX, NUL, COM1-9 and LPT1-9 name devices on Windows, with any
+// extension and in any case ("con.txt", "Aux.c"), also with spaces before
+// the dot.
+const reservedOnWindows = /^(?:CON|PRN|AUX|NUL|COM[1-9]|LPT[1-9])\s*(?:\.|$)/i;
+
+// Characters as a reader sees them: a base and the combining marks after it
+// (テ and U+3099, a letter and its accents, an ideograph and its variation
+// selector) stay together, as does a surrogate pair.
+const characters = /\P{M}\p{M}*|\p{M}+/gsu;
+
+const encoder = new TextEncoder();
+const bytesOf = text => encoder.encode(text).length;
+
+// The longest start of `text` of at most `limit` UTF-8 bytes that ends
+// between characters.
+function cutTo(text, limit) {
+    let kept = '';
+    let size = 0;
+    for (const [character] of text.matchAll(characters)) {
+        size += bytesOf(character);
+        if (size > limit)
+            break;
+        kept += character;
+    }
+    return kept;
+}
+
+// The ends of a name as browsers keep them: no dots or white space, and a
+// "~" (which Chromium replaces at either end) already as "_".
+function tidyEnds(name) {
+    return name.replace(loseAtEnds, '').replace(/^~|~$/g, '_');
+}
+
+// `stem` made safe and followed by `ending` (safe already, and kept whole),
+// cut to MAX_NAME_BYTES between characters. The stem's end is the name's end
+// only when there is no ending.
+function fitted(stem, ending) {
+    let safe = stem.replace(refused, '_');
+    safe = ending ? safe.replace(/^[\s.]+/u, '').replace(/^~/, '_') : tidyEnds(safe);
+    if (!safe && ending.startsWith('.'))
+        safe = FALLBACK_NAME;  // ".EXE" would lose its leading dot in a browser
+    if (reservedOnWindows.test(safe + ending))
+        safe = '_' + safe;
+    if (bytesOf(safe + ending) > MAX_NAME_BYTES) {
+        safe = cutTo(safe, MAX_NAME_BYTES - bytesOf(ending));
+        if (!ending)
+            safe = tidyEnds(safe);
+    }
+    return safe + ending;
+}
+
+// The name a result is offered under, as a download or to the save picker:
+// at most MAX_NAME_BYTES, its extension kept; nothing a browser would change
+// (so the page names the file exactly as it is saved) and nothing Windows
+// refuses. A name of nothing but "_" and "-" Chromium saves as "download":
+// it, like an empty one, becomes "zub-file". Fitting a fitted name changes
+// nothing.
+export function downloadName(name) {
+    const safe = tidyEnds(name.replace(refused, '_'));
+    const dot = safe.lastIndexOf('.');
+    const extension = dot > 0 ? safe.slice(dot) : '';
+    const result = extension && bytesOf(extension) <= MAX_KEPT_EXTENSION_BYTES
+        ? fitted(safe.slice(0, dot), extension)
+        : fitted(safe, '');
+    return /^[-_]*$/.test(result) ? FALLBACK_NAME : result;
+}
+
 // report.txt -> report.EXE; tool.exe -> tool(ZUB).EXE; without the program
-// part, report.txt -> report.zub. The stem ends at the last dot.
+// part, report.txt -> report.zub and notes.zub -> notes(ZUB).zub: the
+// extension from the last dot replaced, and the marker added where the
+// input already has the output's extension, so the result is never the
+// input itself (zubseal's rule). The stem is then fitted as a download name
+// is, with the ending kept whole: cutting into "(ZUB)" would give back the
+// input's own name.
 export function sealedFileName(inputName, withProgram) {
+    const extension = withProgram ? '.EXE' : '.zub';
     const dot = inputName.lastIndexOf('.');
     const stem = dot < 0 ? inputName : inputName.slice(0, dot);
-    if (!withProgram)
-        return stem + '.zub';
-    return stem + (dot >= 0 && /^\.exe$/i.test(inputName.slice(dot)) ? '(ZUB).EXE' : '.EXE');
+    const sameExtension = dot >= 0 && inputName.slice(dot).toLowerCase() === extension.toLowerCase();
+    return fitted(stem, (sameExtension ? '(ZUB)' : '') + extension);
 }

@@ -5,7 +5,7 @@
 import {decodeCp932, encodeCp932} from '../src/cp932.js';
 import {checkSealPhrase, openPhraseBytes, withCrLf} from '../src/phrase.js';
 import {HINT_PREFIX, MAX_HINT_BYTES, inspectSealed} from '../src/sealed.js';
-import {safeStoredName, sealedFileName} from './names.js';
+import {downloadName, safeStoredName, sealedFileName} from './names.js';
 import {Saving, fitsInMemory, formatBytes, memoryNeed, sealedSize} from './saving.js';
 import {languageCode, textsFor} from './texts.js';
 
@@ -135,8 +135,10 @@ function showHint(hint) {
         heading ? `${texts.hintHeading}\r\n${decodeCp932(hint.subarray(HINT_PREFIX.length))}` : decodeCp932(hint);
 }
 
+// The name the result is offered under: the stored name made safe as zubopen
+// makes it, then fitted for browsers and Windows (downloadName).
 function resultNameOf(info) {
-    return decodeCp932(safeStoredName(info.name)) || 'zub-file';
+    return downloadName(decodeCp932(safeStoredName(info.name)));
 }
 
 async function onFileChosen() {
@@ -326,7 +328,7 @@ async function onSeal() {
         return;
     }
     const withProgram = !byId('seal-no-program').checked;
-    const resultName = sealedFileName(file.name, withProgram);
+    const resultName = downloadName(sealedFileName(file.name, withProgram));
     let handle = null;
     if (canPick) {
         try {

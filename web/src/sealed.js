@@ -142,8 +142,17 @@ function throwIfCancelled(signal) {
 // times what the cryptography does. In Chromium, reading 256 MiB took about
 // 0.6 s in blocks of 4 MiB, 0.4 s in blocks of 8 MiB and 0.35 s in blocks of
 // 16 MiB; the last made the browser grow by up to 220 MiB for 1 GiB (the
-// goal is 256), so 8 MiB. At most two blocks are held at a time.
+// goal is 256), so 8 MiB.
 export const READ_BLOCK_SIZE = 8 * 1024 * 1024;
+// Blocks asked for ahead of the one being cut into pieces, so that the
+// browser always has a read to work on while the Worker encrypts and writes:
+// with one, a write that held the Worker up left the browser's reading idle
+// until the Worker came back. At most READ_AHEAD + 1 blocks are held.
+export const READ_AHEAD = 2;
+// Web Crypto calls under way at once. Chromium runs AES-GCM on the calling
+// thread, so more gain nothing there; engines that hand it to threads of
+// their own keep that many busy.
+export const CRYPTO_DEPTH = 8;
 
 // Consecutive pieces [offset, length], each starting where the one before
 // ends, grouped into blocks {at, length, first, end} of at most
@@ -161,18 +170,23 @@ function blocksOf(pieces) {
 }
 
 // The pieces' bytes in turn, as views into the block read for them; the
-// next block is read while the caller works on the one before.
-async function* pieceBytes(blob, pieces) {
+// next blocks are read while the caller works on this one.
+export async function* readPieces(blob, pieces) {
   const blocks = blocksOf(pieces);
-  const read = (b) => readAt(blob, b.at, b.length);
-  let next = null;
-  for (let k = 0; k < blocks.length; ++k) {
-    const current = next ?? read(blocks[k]);
-    next = k + 1 < blocks.length ? read(blocks[k + 1]) : null;
+  const reads = [];
+  let asked = 0;
+  const askNext = () => {
+    if (asked === blocks.length) return;
+    const b = blocks[asked++];
+    const read = readAt(blob, b.at, b.length);
     // A read ahead that fails is reported when its turn comes.
-    next?.catch(() => {});
-    const bytes = await current;
-    const b = blocks[k];
+    read.catch(() => {});
+    reads.push(read);
+  };
+  for (let k = 0; k <= READ_AHEAD; ++k) askNext();
+  for (const b of blocks) {
+    const bytes = await reads.shift();
+    askNext();
     for (let i = b.first; i < b.end; ++i) {
       const from = pieces[i][0] - b.at;
       yield bytes.subarray(from, from + pieces[i][1]);
@@ -180,13 +194,12 @@ async function* pieceBytes(blob, pieces) {
   }
 }
 
-// Pieces read and put through `transform` (index, bytes) -> Promise, a few
-// at a time since each Web Crypto call waits on a thread of its own, and
-// handed on in order. Web Crypto copies what it is given, so a block is let
-// go once its last piece has been handed over; memory holds two blocks and
-// at most `depth` results.
-async function* transformed(blob, pieces, transform, depth = 8) {
-  const source = pieceBytes(blob, pieces);
+// The pieces of `source` (an async iterator) put through `transform`
+// (index, bytes) -> Promise, up to `depth` at a time, and handed on in
+// order. Web Crypto copies what it is given, so a block is let go once its
+// last piece has been handed over; memory holds the blocks read and at most
+// `depth` results.
+export async function* transformed(source, transform, depth = CRYPTO_DEPTH) {
   const inFlight = [];
   let started = 0;
   try {
@@ -294,7 +307,7 @@ async function openStrong(blob, u, sink, onProgress, signal) {
   }
   const open = (i, sealed) => openMessage(u.key, pieceNonce(L, i), d.additionalData, sealed);
   let i = 0, done = 0;
-  for await (const plain of transformed(blob, pieces, open)) {
+  for await (const plain of transformed(readPieces(blob, pieces), open)) {
     throwIfCancelled(signal);
     if (!plain) throw new SealedError('damaged', `piece ${i + 1} of its content fails its check`);
     if (plain.length) await sink.write(plain);
@@ -310,7 +323,7 @@ async function openClassic(blob, u, sink, onProgress, signal) {
   const engine = new ClassicEngine(u.phrase);
   const pieces = classicChunks(d);
   let i = 0;
-  for await (const chunk of pieceBytes(blob, pieces)) {
+  for await (const chunk of readPieces(blob, pieces)) {
     throwIfCancelled(signal);
     const piece = engine.decryptChunk(chunk);
     // Only the first chunk tells a wrong phrase; a later one that fails
@@ -371,7 +384,7 @@ export async function sealStrong(blob, {
     for (let i = 0; i < count; ++i) pieces.push([i * PIECE_SIZE, i === count - 1 ? L % PIECE_SIZE : PIECE_SIZE]);
     const seal = (i, plain) => sealMessage(key, pieceNonce(L, i), additionalData, plain);
     let done = 0;
-    for await (const sealed of transformed(blob, pieces, seal)) {
+    for await (const sealed of transformed(readPieces(blob, pieces), seal)) {
       throwIfCancelled(signal);
       await sink.write(sealed);
       done += sealed.length - TAG_SIZE;

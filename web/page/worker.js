@@ -13,9 +13,12 @@ import {SpoolSink, canSpool, clearSpool, releaseSpool, startSpool} from './spool
 // piece costs more than the cryptography.
 const batchSize = 8 * 1024 * 1024;
 
-// Progress is sent at most this often (in bytes of input), which keeps the
-// messages few for large files and still moves the bar smoothly.
+// Progress is sent at most this often (in bytes of input, and in
+// milliseconds), which keeps the messages few for large files and still
+// moves the bar smoothly: every message repaints the page's bar, and one per
+// 4 MiB came to about a twelfth of the CPU time of sealing 256 MiB.
 const progressStep = 4 * 1024 * 1024;
+const progressInterval = 200;
 
 function post(message) {
     self.postMessage(message);
@@ -156,9 +159,12 @@ const discard = {
 // for the one that delivers.
 function progressReporter(pass) {
     let reported = -Infinity;
+    let reportedAt = -Infinity;
     return (done, total) => {
-        if (done - reported >= progressStep || done === total) {
+        const now = performance.now();
+        if ((done - reported >= progressStep && now - reportedAt >= progressInterval) || done === total) {
             reported = done;
+            reportedAt = now;
             post({type: 'progress', pass, done, total});
         }
     };

@@ -8,10 +8,13 @@
 // lives in one folder, and each is guarded by a Web Lock named after it, held
 // by the Worker that wrote it until the page lets the result go (or until
 // the page goes: a page's locks die with it). So when the Worker starts, on
-// every load, and again when a job starts, it removes every spool file whose
-// lock nobody holds: what a closed or reloaded page left behind, never the
-// result another open page is still handing over. Where the engine has no
-// Web Locks, nothing can tell the other page's files apart and all go.
+// every load, and again when a job starts, it asks for the lock of every
+// spool file not its own and removes the file as soon as it gets the lock:
+// at once for what a closed page left behind, a moment later for the page
+// this one replaced (whose Worker may still be ending), and only once it is
+// let go for a result another open page is still handing over. Where the
+// engine has no Web Locks, nothing can tell the other page's files apart and
+// all go at once.
 
 const folderName = 'zub-spool';
 const lockPrefix = 'zub-spool:';
@@ -34,26 +37,32 @@ function holdLock(name) {
     });
 }
 
-async function heldByAnyone() {
-    try {
-        const state = await navigator.locks.query();
-        return new Set(state.held.map(lock => lock.name));
-    } catch {
-        return new Set();
-    }
+const removing = new Set();  // spool files waiting for their lock
+
+function removeWhenFree(name) {
+    const remove = () => folder.removeEntry(name).catch(() => {});
+    if (!hasLocks())
+        return remove();
+    if (removing.has(name))
+        return Promise.resolve();
+    removing.add(name);
+    // Not awaited by the caller beyond this: the lock may be another page's for a long time.
+    navigator.locks.request(lockPrefix + name, remove)
+        .catch(remove)
+        .finally(() => removing.delete(name));
+    return Promise.resolve();
 }
 
-// Removes every spool file nobody holds a lock on.
+// Removes every spool file but this Worker's own, each once its lock is free.
 export async function clearSpool() {
     if (!folder)
         return;
-    const guarded = hasLocks() ? await heldByAnyone() : new Set();
     const names = [];
     for await (const name of folder.keys())
         names.push(name);
     for (const name of names) {
-        if (!held.has(name) && !guarded.has(lockPrefix + name))
-            await folder.removeEntry(name).catch(() => {});
+        if (!held.has(name))
+            await removeWhenFree(name);
     }
 }
 

@@ -22,6 +22,7 @@ from cryptography.hazmat.primitives.asymmetric import ec
 from cryptography.x509.oid import NameOID
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
+from selenium.common.exceptions import NoAlertPresentException
 from selenium.webdriver.common.by import By
 
 CHROMIUM = "/usr/bin/chromium"
@@ -30,7 +31,9 @@ CHROMEDRIVER = "/usr/bin/chromedriver"
 # Runs before the page's own script on every load: records any blocked
 # content, and either removes the file picker (so the page falls back to
 # downloads) or puts an origin-private file in its place (headless Chromium
-# cannot show the real picker).
+# cannot show the real picker). The stand-in picker hands out a file of the
+# suggested name in the folder "picked" and, as the File System Access
+# standard has the real one do, empties it if it exists.
 _BEFORE_PAGE = """
 window.__violations = [];
 document.addEventListener('securitypolicyviolation',
@@ -45,7 +48,11 @@ window.__picked = [];
 window.showSaveFilePicker = async options => {
     window.__picked.push(options && options.suggestedName);
     const root = await navigator.storage.getDirectory();
-    return root.getFileHandle('picked', {create: true});
+    const folder = await root.getDirectoryHandle('picked', {create: true});
+    const handle = await folder.getFileHandle(options.suggestedName, {create: true});
+    const emptying = await handle.createWritable();
+    await emptying.close();
+    return handle;
 };
 """
 
@@ -147,6 +154,7 @@ class Browser:
         self.driver.get("about:blank")
         self.driver.get_log("performance")
         self.requests = []
+        self.dialogs = []
 
     def close(self):
         self.driver.quit()
@@ -158,20 +166,43 @@ class Browser:
 
     def load(self, url):
         """Loads the page afresh, with an empty download folder and no
-        origin-private files left from an earlier case."""
+        picked files left from an earlier case (the page's own spool is the
+        page's to clear)."""
         if self.downloads:
             shutil.rmtree(self.downloads, ignore_errors=True)
         self.downloads = tempfile.mkdtemp(prefix="zub-downloads-")
         self.driver.execute_cdp_cmd(
             "Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": self.downloads}
         )
+        self.leave()
         self.driver.get(url)
         self.driver.execute_async_script(
             """const done = arguments[arguments.length - 1];
             (navigator.storage && navigator.storage.getDirectory
-                ? navigator.storage.getDirectory().then(root => root.removeEntry('picked')).catch(() => {})
+                ? navigator.storage.getDirectory().then(root => root.removeEntry('picked', {recursive: true}))
+                    .catch(() => {})
                 : Promise.resolve()).then(() => done());"""
         )
+
+    def leave(self):
+        """Leaves the page as a click on a link would, answering yes if it
+        asks first (chromedriver accepts the question itself); -> whether
+        it asked (a beforeunload dialog, seen in the DevTools log)."""
+        self._read_log()
+        self.dialogs = []
+        self.driver.execute_script("window.location.href = 'about:blank';")
+        end = time.monotonic() + 10
+        while time.monotonic() < end:
+            try:
+                self.driver.switch_to.alert.accept()
+                break
+            except NoAlertPresentException:
+                pass
+            if self.driver.execute_script("return location.href") == "about:blank":
+                break
+            time.sleep(0.05)
+        self._read_log()
+        return "beforeunload" in self.dialogs
 
     def element(self, element_id):
         return self.driver.find_element(By.ID, element_id)
@@ -224,7 +255,7 @@ class Browser:
     def wait_for_state(self, *states, deadline=180):
         """Polls #status until its data-state is one of states; fails on
         another settled state or when the deadline passes."""
-        settled = {"ready", "verified", "done", "wrong-phrase", "damaged", "not-sealed", "error"}
+        settled = {"ready", "verified", "done", "handed-over", "wrong-phrase", "damaged", "not-sealed", "error"}
         end = time.monotonic() + deadline
         while time.monotonic() < end:
             state = self.state()
@@ -241,13 +272,14 @@ class Browser:
     def picked_names(self):
         return self.driver.execute_script("return window.__picked || []")
 
-    def private_file(self):
-        """The bytes of the origin-private file handed out as the picked one,
-        or None when none was made."""
+    def private_file(self, name):
+        """The bytes of the origin-private file handed out as the picked one
+        called name, or None when there is none."""
         encoded = self.driver.execute_async_script(
-            """const done = arguments[arguments.length - 1];
+            """const [name, done] = arguments;
             navigator.storage.getDirectory()
-                .then(root => root.getFileHandle('picked'))
+                .then(root => root.getDirectoryHandle('picked'))
+                .then(folder => folder.getFileHandle(name))
                 .then(handle => handle.getFile())
                 .then(file => file.arrayBuffer())
                 .then(buffer => {
@@ -257,22 +289,53 @@ class Browser:
                         text += String.fromCharCode(...bytes.subarray(i, i + 32768));
                     done(btoa(text));
                 })
-                .catch(() => done(null));"""
+                .catch(() => done(null));""",
+            name,
         )
         return None if encoded is None else base64.b64decode(encoded)
 
-    def put_private_file(self, data):
-        """Makes the origin-private file handed out as the picked one hold
-        data before the page picks it: a file the user chose to replace."""
+    def picked_files(self):
+        """The names in the stand-in picker's folder."""
+        return self.driver.execute_async_script(
+            """const done = arguments[arguments.length - 1];
+            (async () => {
+                const names = [];
+                const folder = await (await navigator.storage.getDirectory()).getDirectoryHandle('picked');
+                for await (const name of folder.keys())
+                    names.push(name);
+                return names.sort();
+            })().then(done, () => done([]));"""
+        )
+
+    def put_private_file(self, name, data):
+        """Makes the origin-private file the stand-in picker hands out as name
+        hold data before the page picks it: a file the user chose to replace."""
         self.driver.execute_async_script(
-            """const [text, done] = arguments;
+            """const [name, text, done] = arguments;
             const bytes = Uint8Array.from(atob(text), c => c.charCodeAt(0));
             navigator.storage.getDirectory()
-                .then(root => root.getFileHandle('picked', {create: true}))
+                .then(root => root.getDirectoryHandle('picked', {create: true}))
+                .then(folder => folder.getFileHandle(name, {create: true}))
                 .then(handle => handle.createWritable())
                 .then(writable => writable.write(bytes).then(() => writable.close()))
                 .then(() => done());""",
+            name,
             base64.b64encode(data).decode(),
+        )
+
+    def spool_files(self):
+        """The names in the page's spool folder (None where the origin has no
+        private file system)."""
+        return self.driver.execute_async_script(
+            """const done = arguments[arguments.length - 1];
+            (async () => {
+                const names = [];
+                const root = await navigator.storage.getDirectory();
+                const folder = await root.getDirectoryHandle('zub-spool', {create: true});
+                for await (const name of folder.keys())
+                    names.push(name);
+                return names.sort();
+            })().then(done, () => done(null));"""
         )
 
     def downloaded(self, name, deadline=60):
@@ -348,12 +411,19 @@ class Browser:
     def requested_urls(self):
         """Every URL the page's frames asked for since the last call, from the
         DevTools network log."""
-        for entry in self.driver.get_log("performance"):
-            message = json.loads(entry["message"])["message"]
-            if message["method"] == "Network.requestWillBeSent":
-                self.requests.append(message["params"]["request"]["url"])
+        self._read_log()
         urls, self.requests = self.requests, []
         return urls
+
+    def _read_log(self):
+        """Takes the DevTools log's requests and dialogs into self.requests
+        and self.dialogs."""
+        for entry in self.driver.get_log("performance"):
+            message = json.loads(entry["message"])["message"]
+            if message["method"] == "Page.javascriptDialogOpening":
+                self.dialogs.append(message["params"]["type"])
+            if message["method"] == "Network.requestWillBeSent":
+                self.requests.append(message["params"]["request"]["url"])
 
 
 def write_large_file(path, size):

@@ -2,12 +2,14 @@
 native programs: it opens what native zubseal wrote, in both formats; it
 refuses a wrong phrase and a damaged piece without delivering anything; what
 it seals opens with native zubopen and carries the stub of the same build.
-Every case runs both ways of saving: through the file picker (the page served
+Every case runs each way of saving: through the file picker (the page served
 from 127.0.0.1, an origin-private file in place of the picker, which headless
-Chromium cannot show) and as a download (the page from disk, without
-showSaveFilePicker), one in Japanese and one in English. After every case the
-DevTools network log may hold only the page itself and blob: URLs, and no
-content may have been blocked.
+Chromium cannot show), as a download held in memory (the page from disk,
+where Chromium refuses the origin-private file system, without
+showSaveFilePicker) and as a download from the page's spool (served from
+127.0.0.1 without showSaveFilePicker), in English and in Japanese. After
+every case the DevTools network log may hold only the page itself and blob:
+URLs, and no content may have been blocked.
 
     ZUB_PAGE=build/web/zub.html ZUB_BIN=build/bin ZUB_STUB=build/win/zubopen.exe \\
         /usr/bin/python3 tests/web/page/page_test.py
@@ -22,6 +24,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -47,6 +50,9 @@ TEXTS = {
         "damaged": "ファイルが壊れています。",
         "not-sealed": "暗号ファイルではありません。",
         "saved": "ファイル [{}] を保存しました。",
+        "handed-over": "ファイル [{}] をブラウザーに渡しました。",
+        "sealed-handed-over": "暗号ファイル [{}] をブラウザーに渡しました。",
+        "cancelled": "中止しました。何も保存していません。",
         "hint-heading": HINT_HEADING,
     },
     "en-US": {
@@ -56,15 +62,20 @@ TEXTS = {
         "damaged": "The file is damaged.",
         "not-sealed": "This is not a sealed file.",
         "saved": "The file [{}] has been saved.",
+        "handed-over": "The file [{}] has been handed to the browser",
+        "sealed-handed-over": "The encrypted file [{}] has been handed to the browser",
+        "cancelled": "Cancelled. Nothing was saved.",
         "hint-heading": "Hint:\r\n",
     },
 }
 
-# Each way of saving, with the language it runs in.
+# Each way of saving, with the language it runs in and where the page comes from.
 MODES = {
-    "picker": {"picker": "private", "language": "en-US"},
-    "download": {"picker": "none", "language": "ja-JP"},
+    "picker": {"picker": "private", "language": "en-US", "served": True},
+    "download": {"picker": "none", "language": "ja-JP", "served": False},
+    "spool": {"picker": "none", "language": "en-US", "served": True},
 }
+PICKED_EMPTIED = "The chosen file [{}] now holds nothing: the browser emptied it when it was chosen."
 
 work = None  # a temporary folder with the fixtures
 
@@ -153,7 +164,7 @@ def open_in_page(browser, path, phrase):
     browser.wait_for_state("ready")
     browser.fill("phrase", phrase)
     browser.click("open")
-    state = browser.wait_for_state("verified", "done", "wrong-phrase", "damaged", "error")
+    state = browser.wait_for_state("verified", "done", "handed-over", "wrong-phrase", "damaged", "error")
     if state != "verified":
         return state, False
     browser.click_save()
@@ -180,7 +191,7 @@ class PageCase(unittest.TestCase):
         return self.browsers[mode]
 
     def url(self, mode):
-        return self.server.url() if mode == "picker" else pathlib.Path(PAGE).as_uri()
+        return self.server.url() if MODES[mode]["served"] else pathlib.Path(PAGE).as_uri()
 
     def load(self, mode):
         browser = self.browser(mode)
@@ -198,15 +209,37 @@ class PageCase(unittest.TestCase):
         """What reached the user: the picked file's bytes, or the download's."""
         if mode == "picker":
             self.assertEqual(browser.picked_names(), [name])
-            return browser.private_file()
+            return browser.private_file(name)
         return browser.downloaded(name)
 
     def assertNothingDelivered(self, browser, mode):
+        """No file was picked (the picker empties what it is given), nothing
+        downloaded, no spool file left."""
+        self.assertEqual(browser.picked_names(), [])
+        self.assertEqual(browser.download_names(), [])
+        if mode == "spool":
+            self.assertEqual(browser.spool_files(), [])
+
+    def assertDelivered(self, browser, mode, name, sealing=False):
+        """The words for what happened: saved (after the picked file was
+        closed), or handed to the browser as a download, never "saved";
+        leaving the page asks while a download is handed over, and no more
+        once the user says it finished."""
+        texts = TEXTS[MODES[mode]["language"]]
         if mode == "picker":
-            # Not even the empty file the picker made stays behind.
-            self.assertIsNone(browser.private_file())
-        else:
-            self.assertEqual(browser.download_names(), [])
+            self.assertEqual(browser.state(), "done")
+            if not sealing:
+                self.assertEqual(browser.text("status"), texts["saved"].format(name))
+            self.assertFalse(browser.leave())
+            return
+        self.assertEqual(browser.state(), "handed-over")
+        self.assertTrue(browser.text("status").startswith(
+            texts["sealed-handed-over" if sealing else "handed-over"].format(name)), browser.text("status"))
+        self.assertNotIn(texts["saved"].format(name)[-8:], browser.text("status"))
+        self.assertTrue(browser.element("download-done").is_displayed())
+        browser.click("download-done")
+        self.assertEqual(browser.state(), "done")
+        self.assertFalse(browser.element("download-done").is_displayed())
 
     def open_in_page(self, browser, mode, path, phrase):
         state, saved_through_picker = open_in_page(browser, path, phrase)
@@ -217,7 +250,7 @@ class PageCase(unittest.TestCase):
 
 class OpenTest(PageCase):
     def test_opens_native_files_and_refuses_bad_ones(self):
-        # (file, phrase, state the page ends in)
+        # (file, phrase, state the page ends in: "done" for "saved" or "handed over")
         cases = [
             ("strong", PHRASE, "done"),
             ("classic", PHRASE, "done"),
@@ -236,6 +269,8 @@ class OpenTest(PageCase):
                     self.assertEqual(browser.driver.find_element("tag name", "html").get_attribute("lang"),
                                      texts["lang"])
                     state = self.open_in_page(browser, mode, sealed[which], phrase)
+                    if state == "handed-over":
+                        state = "done"
                     self.assertEqual(state, expected, browser.text("status"))
                     # The stored texts, kept as they are (CR LF and all); the
                     # hint's Japanese heading line is shown in the page's language.
@@ -246,23 +281,43 @@ class OpenTest(PageCase):
                     self.assertFalse(browser.element("hint").is_displayed())
                     if expected == "done":
                         self.assertEqual(self.delivered(browser, mode, NAME), content)
-                        self.assertEqual(browser.text("status"), texts["saved"].format(NAME))
+                        self.assertOnlyThePage(browser, mode)
+                        self.assertDelivered(browser, mode, NAME)
                     else:
                         self.assertEqual(browser.text("status"), texts[expected])
                         self.assertNothingDelivered(browser, mode)
-                    self.assertOnlyThePage(browser, mode)
+                        self.assertOnlyThePage(browser, mode)
 
     def test_a_file_that_is_not_sealed_is_named_so(self):
         for mode in MODES:
             with self.subTest(mode=mode):
                 browser = self.load(mode)
-                # The download's size limit is stated where downloads are the way.
-                self.assertEqual(browser.element("download-note").is_displayed(), mode == "download")
+                # Where there is no picker, the page says results are downloads.
+                self.assertEqual(browser.element("download-note").is_displayed(), mode != "picker")
                 browser.choose_file("file", sealed["plain"])
                 browser.wait_for_state("not-sealed")
                 self.assertEqual(browser.text("status"), TEXTS[MODES[mode]["language"]]["not-sealed"])
                 self.assertFalse(browser.element("open").is_enabled())
                 self.assertOnlyThePage(browser, mode)
+
+    def test_the_memory_a_download_needs_is_stated_where_it_is_held_in_memory(self):
+        """Only the download without a spool holds the result in memory: there
+        the need for the chosen file, in bytes, stands beside each button
+        before anything starts (large_test.py checks it against the
+        browser's growth); the picker and the spool need none."""
+        size = os.path.getsize(sealed["large"])
+        for mode in MODES:
+            with self.subTest(mode=mode):
+                browser = self.load(mode)
+                browser.choose_file("file", sealed["large"])
+                browser.wait_for_state("ready")
+                browser.choose_file("seal-file", sealed["large"])
+                for element in ("open-memory", "seal-memory"):
+                    shown = browser.element(element).is_displayed()
+                    self.assertEqual(shown, mode == "download", element)
+                    if shown:
+                        need = int(re.search(r"[\d,]{6,}", browser.text(element)).group().replace(",", ""))
+                        self.assertGreater(need, size)
 
     def test_cancel_before_saving_leaves_nothing_and_the_page_usable(self):
         browser = self.load("picker")
@@ -273,17 +328,20 @@ class OpenTest(PageCase):
         browser.wait_for_state("verified")
         browser.click("cancel")
         browser.wait_for_state("ready")
-        self.assertIsNone(browser.private_file())
-        # The Worker takes the next job.
+        self.assertEqual(browser.picked_names(), [])
+        # The Worker takes the next job; the cancel emptied the phrase box.
+        self.assertEqual(browser.element("phrase").get_property("value"), "")
+        browser.fill("phrase", PHRASE)
         browser.click("open")
         browser.wait_for_state("verified")
         browser.click_save()
         browser.wait_for_state("done")
-        self.assertEqual(browser.private_file(), content)
+        self.assertEqual(browser.private_file(NAME), content)
         self.assertOnlyThePage(browser, "picker")
 
-
     def test_cancel_while_writing_discards_what_was_written(self):
+        """A cancel after Save leaves the picked file as the picker left it,
+        empty, and says so; a download or its spool leaves nothing."""
         for mode in MODES:
             with self.subTest(mode=mode):
                 browser = self.load(mode)
@@ -297,42 +355,90 @@ class OpenTest(PageCase):
                 self.assertEqual(browser.state(), "working")
                 browser.click("cancel")
                 browser.wait_for_state("ready")
-                self.assertEqual(browser.text("status"), {"picker": "Cancelled. Nothing was saved.",
-                                                          "download": "中止しました。何も保存していません。"}[mode])
-                self.assertNothingDelivered(browser, mode)
+                if mode == "picker":
+                    self.assertEqual(browser.text("status"), "Cancelled.\n" + PICKED_EMPTIED.format("large.bin"))
+                    self.assertEqual(browser.private_file("large.bin"), b"")
+                else:
+                    self.assertEqual(browser.text("status"), TEXTS[MODES[mode]["language"]]["cancelled"])
+                    self.assertNothingDelivered(browser, mode)
                 self.assertOnlyThePage(browser, mode)
+
+    def test_leaving_while_a_job_runs_asks_first(self):
+        for mode in MODES:
+            with self.subTest(mode=mode):
+                browser = self.load(mode)
+                browser.choose_file("file", sealed["large"])
+                browser.wait_for_state("ready")
+                browser.fill("phrase", PHRASE)
+                browser.click("open")
+                if mode == "picker":
+                    browser.wait_for_state("verified")
+                    browser.click_save()
+                self.assertEqual(browser.state(), "working")
+                self.assertTrue(browser.leave())
+
+    def test_a_damaged_file_never_reaches_the_picker(self):
+        """Every piece is checked before Save is offered: a damaged file over
+        a file the user had leaves that file's bytes, since the picker, which
+        empties it, is never shown."""
+        browser = self.load("picker")
+        browser.put_private_file(NAME, b"the user's older file")
+        self.assertEqual(self.open_in_page(browser, "picker", sealed["strong-damaged"], PHRASE), "damaged")
+        self.assertEqual(browser.picked_names(), [])
+        self.assertEqual(browser.private_file(NAME), b"the user's older file")
+        self.assertOnlyThePage(browser, "picker")
+
+
+class SpoolTest(PageCase):
+    def test_a_spool_does_not_outlive_the_next_load(self):
+        """A result handed over from the spool stays there while the page is
+        open; leaving asks first; the next load removes it."""
+        browser = self.load("spool")
+        self.assertEqual(self.open_in_page(browser, "spool", sealed["strong"], PHRASE), "handed-over")
+        self.assertEqual(browser.downloaded(NAME), content)
+        self.assertEqual(len(browser.spool_files()), 1)
+        self.assertTrue(browser.leave())
+        browser.driver.get(self.url("spool"))
+        end = time.monotonic() + 10
+        while browser.spool_files() and time.monotonic() < end:
+            time.sleep(0.05)
+        self.assertEqual(browser.spool_files(), [])
 
 
 class WriteFailureTest(PageCase):
     def test_a_refused_write_reports_the_failure_and_leaves_no_file(self):
         """The origin's storage quota, set below the result's size through
-        DevTools, makes the browser refuse the picked file's writes, as a full
-        disk would: the page says the file could not be written (or that
-        sealing failed) and leaves nothing, not even the picker's empty file;
-        a file that was there before keeps its bytes."""
-        browser = self.browser("picker")
-        origin = "/".join(self.server.url().split("/")[:3])
-        try:
-            for way, earlier in (("open", None), ("seal", None), ("open", b"written before")):
-                with self.subTest(way=way, earlier=earlier):
-                    browser.load(self.url("picker"))
-                    if earlier:
-                        browser.put_private_file(earlier)
-                    browser.driver.execute_cdp_cmd("Storage.overrideQuotaForOrigin",
-                                                   {"origin": origin, "quotaSize": 64 * 1024})
+        DevTools, makes the browser refuse the writes, as a full disk would:
+        the page says the file could not be written (or that sealing failed),
+        never "saved" nor "handed over"; the picked file stays as the picker
+        left it, empty, and the page says so; a spool leaves nothing."""
+        # (way, mode)
+        cases = [("open", "picker"), ("seal", "picker"), ("open", "spool"), ("seal", "spool")]
+        for way, mode in cases:
+            with self.subTest(way=way, mode=mode):
+                browser = self.load(mode)
+                origin = "/".join(self.server.url().split("/")[:3])
+                browser.driver.execute_cdp_cmd("Storage.overrideQuotaForOrigin",
+                                               {"origin": origin, "quotaSize": 64 * 1024})
+                try:
                     if way == "open":
-                        self.assertEqual(self.open_in_page(browser, "picker", sealed["strong"], PHRASE), "error")
-                        self.assertTrue(browser.text("status").startswith("The file could not be written.\n"),
-                                        browser.text("status"))
+                        self.assertEqual(self.open_in_page(browser, mode, sealed["strong"], PHRASE), "error")
+                        expected, name = "The file could not be written.\n", NAME
                     else:
                         browser.fill_seal_form(os.path.join(work, NAME), PHRASE)
                         browser.click("seal")
                         browser.wait_for_state("error")
-                        self.assertTrue(browser.text("status").startswith("Encryption failed.\n"),
-                                        browser.text("status"))
-                    self.assertEqual(browser.private_file(), earlier)
-        finally:
-            browser.driver.execute_cdp_cmd("Storage.overrideQuotaForOrigin", {"origin": origin})
+                        expected, name = "Encryption failed.\n", "報告書.EXE"
+                    status = browser.text("status")
+                    self.assertTrue(status.startswith(expected), status)
+                    if mode == "picker":
+                        self.assertTrue(status.endswith("\n" + PICKED_EMPTIED.format(name)), status)
+                        self.assertEqual(browser.private_file(name), b"")
+                    else:
+                        self.assertNothingDelivered(browser, mode)
+                    self.assertFalse(browser.leave())
+                finally:
+                    browser.driver.execute_cdp_cmd("Storage.overrideQuotaForOrigin", {"origin": origin})
 
 
 class SealTest(PageCase):
@@ -357,7 +463,7 @@ class SealTest(PageCase):
                         browser.set_checked("seal-ask", ask)
                     browser.set_checked("seal-no-program", no_program)
                     browser.click("seal")
-                    browser.wait_for_state("done")
+                    browser.wait_for_state("done", "handed-over")
                     result = self.delivered(browser, mode, written)
                     path = os.path.join(work, f"sealed-{mode}-{written}")
                     pathlib.Path(path).write_bytes(result)
@@ -378,6 +484,7 @@ class SealTest(PageCase):
                     # Inner line breaks of the phrase are CR LF, as Windows types them.
                     self.assertEqual(native_open(path, phrase.replace("\n", "\r\n")), content)
                     self.assertOnlyThePage(browser, mode)
+                    self.assertDelivered(browser, mode, written, sealing=True)
 
     def test_refuses_what_the_native_sealer_refuses(self):
         source = os.path.join(work, NAME)
@@ -430,14 +537,14 @@ class HttpsHostTest(unittest.TestCase):
         try:
             browser.load(url)
             self.assertEqual(open_in_page(browser, sealed["strong"], PHRASE), ("done", True))
-            self.assertEqual(browser.private_file(), content)
+            self.assertEqual(browser.private_file(NAME), content)
 
             browser.load(url)
             browser.fill_seal_form(os.path.join(work, NAME), PHRASE)
             browser.click("seal")
             browser.wait_for_state("done")
             path = os.path.join(work, "sealed-over-https.EXE")
-            pathlib.Path(path).write_bytes(browser.private_file())
+            pathlib.Path(path).write_bytes(browser.private_file("報告書.EXE"))
             self.assertEqual(native_open(path, PHRASE), content)
 
             self.assertEqual([u for u in browser.requested_urls() if u != url and not u.startswith("blob:")], [])
@@ -470,6 +577,181 @@ class SelfContainedTest(unittest.TestCase):
         self.assertEqual([(t, a) for t, a in parser.tags if set(a) & {"src", "href", "srcset", "action"}], [])
         self.assertEqual(sorted(t for t, _ in parser.tags if t in ("script", "style", "link", "img", "iframe")),
                          ["script", "style"])
+
+
+class WithinReachTest(unittest.TestCase):
+    """What an action shows stays where the user is looking: on a phone
+    (390x844) and a laptop (1366x768), in Japanese and English, the status,
+    the progress bar and Cancel are in view after a wrong phrase, while a
+    file is being opened, after a cancel and at the result, for opening and
+    for sealing. The stored time of the last write is shown in the device's
+    time zone; the phrase boxes are emptied after success and after a
+    cancel. Screenshots of each moment go to the fixtures' folder."""
+
+    # (name, width, height, mobile, language, saving)
+    SCREENS = [
+        ("phone-ja", 390, 844, True, "ja-JP", "none"),
+        ("phone-en", 390, 844, True, "en-US", "none"),
+        ("laptop-ja", 1366, 768, False, "ja-JP", "private"),
+        ("laptop-en", 1366, 768, False, "en-US", "private"),
+    ]
+    MODIFIED_IN_TOKYO = {"ja-JP": "更新日時: 2024/05/01 10:00:00", "en-US": "Last modified: 2024-05-01 10:00:00"}
+
+    def in_view(self, browser, *ids):
+        """The ids of the elements not wholly inside the viewport."""
+        return browser.driver.execute_script(
+            """return arguments[0].filter(id => {
+                const r = document.getElementById(id).getBoundingClientRect();
+                return !(r.height > 0 && r.top >= 0 && r.left >= 0 &&
+                         r.bottom <= window.innerHeight && r.right <= window.innerWidth);
+            });""",
+            list(ids),
+        )
+
+    def assertInView(self, browser, shot, *ids):
+        """ids in view, within a moment (the page scrolls once the status is
+        set); the screenshot shows what the user sees then."""
+        for _ in range(40):
+            outside = self.in_view(browser, *ids)
+            if not outside:
+                break
+            time.sleep(0.05)
+        browser.driver.save_screenshot(os.path.join(work, f"reach-{shot}.png"))
+        self.assertEqual(outside, [], f"{shot}: {browser.text('status')!r}")
+
+    def value(self, browser, element_id):
+        return browser.element(element_id).get_property("value")
+
+    def press(self, browser, element_id, then=None):
+        """Presses the button as a finger would, with the page scrolled just
+        far enough to show it at the screen's bottom edge (then: the
+        browser's own way of pressing it, when it has one)."""
+        browser.driver.execute_script("window.scrollTo(0, 0);")
+        browser.driver.execute_script("document.getElementById(arguments[0]).scrollIntoView(false);", element_id)
+        (then or (lambda: browser.click(element_id)))()
+
+    def test_status_progress_and_cancel_beside_the_button(self):
+        for shot, width, height, mobile, language, picker in self.SCREENS:
+            with self.subTest(screen=shot):
+                browser = Browser(language=language, picker=picker)
+                try:
+                    self.check_screen(browser, shot, width, height, mobile, language, picker)
+                finally:
+                    browser.close()
+
+    def check_screen(self, browser, shot, width, height, mobile, language, picker):
+        cdp = browser.driver.execute_cdp_cmd
+        cdp("Emulation.setDeviceMetricsOverride",
+            {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": mobile})
+        cdp("Emulation.setTimezoneOverride", {"timezoneId": "Asia/Tokyo"})
+        server = PageServer(PAGE)
+        url = server.url() if picker == "private" else pathlib.Path(PAGE).as_uri()
+        try:
+            # A wrong phrase: the message below the button pressed.
+            browser.load(url)
+            self.assertEqual(browser.driver.execute_script("return [innerWidth, innerHeight]"), [width, height])
+            browser.choose_file("file", sealed["strong"])
+            browser.wait_for_state("ready")
+            self.assertEqual(browser.text("modified"), self.MODIFIED_IN_TOKYO[language])
+            browser.fill("phrase", "correct horse battery!")
+            self.press(browser, "open")
+            browser.wait_for_state("wrong-phrase")
+            self.assertInView(browser, f"{shot}-wrong-phrase", "status", "open")
+
+            # Opening a large file: progress, Cancel and the status in view;
+            # after the cancel, the message, and the phrase box empty.
+            browser.choose_file("file", sealed["large"])
+            browser.wait_for_state("ready")
+            browser.fill("phrase", PHRASE)
+            self.press(browser, "open")
+            if picker == "private":
+                browser.wait_for_state("verified")
+                self.assertInView(browser, f"{shot}-verified", "status", "save", "cancel")
+                self.press(browser, "save", then=browser.click_save)
+            self.assertEqual(browser.state(), "working")
+            self.assertInView(browser, f"{shot}-progress", "status", "progress", "cancel")
+            browser.click("cancel")
+            browser.wait_for_state("ready")
+            self.assertInView(browser, f"{shot}-cancelled", "status")
+            self.assertEqual(self.value(browser, "phrase"), "")
+
+            # The result, and the phrase gone from its box.
+            browser.choose_file("file", sealed["strong"])
+            browser.wait_for_state("ready")
+            browser.fill("phrase", PHRASE)
+            self.press(browser, "open")
+            state = browser.wait_for_state("verified", "done", "handed-over")
+            if state == "verified":
+                browser.click_save()
+                browser.wait_for_state("done")
+            self.assertInView(browser, f"{shot}-opened", "status",
+                              *(["download", "download-done"] if state == "handed-over" else []))
+            self.assertEqual(self.value(browser, "phrase"), "")
+            self.assertEqual(browser.text("modified"), self.MODIFIED_IN_TOKYO[language])
+
+            # Sealing: a refusal and the result below the Encrypt button, the
+            # phrase boxes emptied after success.
+            browser.load(url)
+            browser.fill_seal_form(os.path.join(work, NAME), PHRASE, again=PHRASE + "x")
+            self.press(browser, "seal")
+            browser.wait_for_state("error")
+            self.assertInView(browser, f"{shot}-seal-refused", "status", "seal")
+            refusal = browser.text("status")
+            browser.fill("seal-phrase-again", PHRASE)
+            self.press(browser, "seal")
+            # The refusal stays shown until the picker has answered.
+            for _ in range(600):
+                if browser.text("status") != refusal:
+                    break
+                time.sleep(0.05)
+            handed_over = browser.wait_for_state("done", "handed-over") == "handed-over"
+            self.assertInView(browser, f"{shot}-sealed", "status", *(["download", "download-done"] if handed_over else []))
+            self.assertEqual([self.value(browser, "seal-phrase"), self.value(browser, "seal-phrase-again")], ["", ""])
+        finally:
+            server.close()
+
+
+class OfferedNameTest(PageCase):
+    """The name a stored name is offered under is the name the browser saves
+    it as, and the status names it: a name over the file system's limit (100
+    Japanese characters, 300 bytes, a legal Windows name) arrives cut to
+    240 bytes with its extension; a character Chromium would replace is
+    replaced by the page; a Windows device name gets its "_"."""
+
+    # zubseal cannot store a name longer than its own file system takes: the
+    # format code the page runs on seals these, under Node.
+    SEAL = """
+        import {readFileSync, writeFileSync} from 'node:fs';
+        import {encodeCp932} from './web/src/cp932.js';
+        import {sealStrong} from './web/src/sealed.js';
+        const [name, source, out, phrase] = process.argv.slice(1);
+        const parts = [];
+        const sink = {write: async bytes => parts.push(Buffer.from(bytes)), close: async () => {}, abort: async () => {}};
+        await sealStrong(new Blob([readFileSync(source)]), {name: encodeCp932(name), phrase: encodeCp932(phrase),
+                         iterations: 100000, creationTime: 0n, lastWriteTime: 0n}, sink);
+        writeFileSync(out, Buffer.concat(parts));
+    """
+
+    def test_the_download_has_the_name_the_page_reports(self):
+        # (stored name, name offered)
+        cases = [
+            ("報" * 100 + ".txt", "報" * 78 + ".txt"),
+            ("b>.txt", "b_.txt"),
+            ("CON.txt", "_CON.txt"),
+        ]
+        root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..")
+        browser = self.browser("download")
+        for stored, offered in cases:
+            with self.subTest(offered=offered):
+                path = os.path.join(work, "named.zub")
+                run(["node", "--input-type=module", "-e", self.SEAL, stored, os.path.join(work, NAME), path, PHRASE],
+                    cwd=root)
+                browser.load(self.url("download"))
+                self.assertIn(open_in_page(browser, path, PHRASE)[0], ("done", "handed-over"))
+                self.assertEqual(browser.text("name"), stored)
+                self.assertIn(f"[{offered}]", browser.text("status"))
+                self.assertEqual(browser.downloaded(offered), content)
+                self.assertEqual(browser.download_names(), [offered])
 
 
 if __name__ == "__main__":

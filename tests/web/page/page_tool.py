@@ -22,7 +22,7 @@ def open_file(browser, sealed, phrase, out):
     browser.wait_for_state("ready")
     browser.fill("phrase", phrase)
     browser.click("open")
-    browser.wait_for_state("done")
+    browser.wait_for_state("handed-over")
     name = browser.element("download").get_attribute("download")
     pathlib.Path(out).write_bytes(browser.downloaded(name))
 
@@ -30,7 +30,7 @@ def open_file(browser, sealed, phrase, out):
 def seal_file(browser, source, phrase, out, hint=""):
     browser.fill_seal_form(source, phrase, hint=hint)
     browser.click("seal")
-    browser.wait_for_state("done")
+    browser.wait_for_state("handed-over")
     name = browser.element("download").get_attribute("download")
     pathlib.Path(out).write_bytes(browser.downloaded(name))
 

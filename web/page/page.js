@@ -4,7 +4,7 @@
 // #status, whose data-state scripts and tests rely on.
 import {decodeCp932, encodeCp932} from '../src/cp932.js';
 import {checkSealPhrase, openPhraseBytes, withCrLf} from '../src/phrase.js';
-import {HINT_PREFIX, MAX_HINT_BYTES, inspectSealed} from '../src/sealed.js';
+import {HINT_PREFIX, MAX_HINT_BYTES, inspectSealed, unixMsFromFiletime} from '../src/sealed.js';
 import {downloadName, safeStoredName, sealedFileName} from './names.js';
 import {Saving, fitsInMemory, formatBytes, memoryNeed, sealedSize} from './saving.js';
 import {languageCode, textsFor} from './texts.js';
@@ -25,6 +25,38 @@ function setStatus(state, text) {
     const status = byId('status');
     status.dataset.state = state;
     status.textContent = text;
+    // Brought into view once what goes with the status (a download link,
+    // its button) is shown as well, in the same task.
+    if (text)
+        setTimeout(() => byId('feedback').scrollIntoView({block: 'nearest'}));
+}
+
+// The status, progress, Cancel and the download of an action go right below
+// the buttons of the part that started it: on a phone the other part's form
+// would otherwise push them off the screen (setStatus brings them into view).
+function showFeedbackIn(partId) {
+    const part = byId(partId);
+    if (byId('feedback').parentElement !== part)
+        part.append(byId('feedback'));
+}
+
+// What the phrase boxes held is gone once a job has succeeded or was cancelled.
+function forgetPhrases(kind) {
+    for (const id of kind === 'open' ? ['phrase'] : ['seal-phrase', 'seal-phrase-again'])
+        byId(id).value = '';
+}
+
+// The stored time of the last write (a FILETIME, UTC) in the device's time
+// zone; nothing for a time no file can have. The browser cannot give the
+// saved file this time: it is shown so the user knows it.
+function showModified(filetime) {
+    const date = new Date(filetime > 0n ? unixMsFromFiletime(filetime) : NaN);
+    const two = n => String(n).padStart(2, '0');
+    const shown = !Number.isNaN(date.getTime());
+    byId('modified').hidden = !shown;
+    byId('modified').textContent = !shown ? '' : texts.lastModified(
+        [date.getFullYear(), two(date.getMonth() + 1), two(date.getDate())],
+        `${two(date.getHours())}:${two(date.getMinutes())}:${two(date.getSeconds())}`);
 }
 
 function showTexts() {
@@ -95,6 +127,7 @@ function onWorkerMessage(message) {
             saving.handOver(message, byId('download'));
             break;
         case 'done':
+            forgetPhrases(job.kind);
             // Through the picker the file has been closed; a download has only been handed over.
             if (saving.handingOver) {
                 finish('handed-over', job.kind === 'open' ? texts.handedOver(job.resultName)
@@ -109,6 +142,7 @@ function onWorkerMessage(message) {
             // A file the picker named was emptied when it was chosen, and stays so.
             const emptied = job.pickedName ? '\n' + texts.pickedEmptied(job.pickedName) : '';
             if (message.kind === 'cancelled') {
+                forgetPhrases(job.kind);
                 finish(inspected ? 'ready' : 'error', emptied ? texts.cancelledShort + emptied : texts.cancelled);
             } else if (failureStates[message.kind]) {
                 const [state, text] = failureStates[message.kind];
@@ -143,8 +177,10 @@ function resultNameOf(info) {
 
 async function onFileChosen() {
     inspected = null;
+    showFeedbackIn('open-part');
     byId('open-memory').hidden = true;
     byId('name').textContent = '';
+    showModified(0n);
     showHint(new Uint8Array(0));
     byId('open').disabled = true;
     byId('download').hidden = true;
@@ -154,6 +190,7 @@ async function onFileChosen() {
     try {
         const info = await inspectSealed(file);
         byId('name').textContent = decodeCp932(info.name);
+        showModified(info.lastWriteTime);
         showHint(info.hint);
         inspected = {file, info};
         byId('open').disabled = false;
@@ -171,6 +208,7 @@ async function onFileChosen() {
 function onOpen() {
     if (!inspected || job)
         return;
+    showFeedbackIn('open-part');
     let phrase;
     try {
         phrase = openPhraseBytes(byId('phrase').value);  // with CR LF, as typed on Windows
@@ -317,6 +355,7 @@ function sealOptions() {
 async function onSeal() {
     if (job)
         return;
+    showFeedbackIn('seal-part');
     const {problem, file, options} = sealOptions();
     if (problem) {
         setStatus('error', problem);

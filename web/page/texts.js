@@ -49,6 +49,9 @@ const japanese = {
         'ダウンロードの完了がブラウザーに表示されるまで、このページを閉じないでください。完了したら「ダウンロード完了」を押してください。',
     downloadDoneButton: 'ダウンロード完了',
     released: name => `[${name}] はもうこのページにはありません。ブラウザーのダウンロードを確認してください。`,
+    // The stored time of the last write, in this device's time zone, in the
+    // words zubopen uses for it (and Windows' Explorer).
+    lastModified: (day, time) => `更新日時: ${day.join('/')} ${time}`,
     memoryNeed: (count, short) => `このブラウザーでは、結果をブラウザーに渡すまでメモリーに置きます。このファイルには空きメモリーが約 ${count} バイト (${short})必要です。`,
     tooLargeToOpen: (count, short) => `このファイルには、このブラウザーで約 ${count} バイト (${short})のメモリーが必要で、この機器のメモリーを超えます。` +
         'Windows の暗号解除プログラム (.EXE) か zubopen で開くか、「保存するファイル...」が使えるブラウザー (パソコンの Chrome や Edge) でこのページを開いてください。',
@@ -116,6 +119,7 @@ const english = {
         'Keep this page open until the browser shows the download finished, then press "Download finished".',
     downloadDoneButton: 'Download finished',
     released: name => `This page no longer holds [${name}]: look for it in the browser's downloads.`,
+    lastModified: (day, time) => `Last modified: ${day.join('-')} ${time}`,
     memoryNeed: (count, short) => `This browser holds the result in memory until it is handed over: this file needs about ${count} bytes (${short}) of free memory.`,
     tooLargeToOpen: (count, short) => `In this browser this file needs about ${count} bytes (${short}) of memory, more than this device has. ` +
         'Open it with the decrypting program (the .EXE on Windows) or zubopen, or open this page in a browser that offers "Save as..." (Chrome or Edge on a computer).',

@@ -1,11 +1,17 @@
 #include "Cp932Text.h"
 
 #include <stdint.h>
+#include <unicode/uchar.h>
+#include <unicode/unorm2.h>
+#include <unicode/utf16.h>
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 #include "Utf8Sequence.h"
+#include "support/Bytes.h"
+#include "support/ComposedForms.h"
 #include "support/Cp932.h"
 
 namespace zub {
@@ -53,27 +59,86 @@ uint16_t CharacterAt(const unsigned char* at, size_t left, size_t& length) {
     return length == 2 ? PairCharacter(at[0], at[1]) : kNoCharacter;
 }
 
+// Room for parts of a text that may be the phrase: overwritten before it
+// goes, and sized once, so that it never moves and leaves a copy behind.
+template <class T>
+class WipedBuffer {
+public:
+    explicit WipedBuffer(size_t count) : items_(count) {}
+    ~WipedBuffer() {
+        if (!items_.empty())
+            SecureZero(items_.data(), (uint32_t)(items_.size() * sizeof(T)));
+    }
+    T* Data() { return items_.data(); }
+
+    WipedBuffer(const WipedBuffer&) = delete;
+    WipedBuffer& operator=(const WipedBuffer&) = delete;
+
+private:
+    std::vector<T> items_;
+};
+
+// The table's forms, and ICU's knowledge of marks and its composition
+// (support/ComposedForms.h says when a sequence is composed).
+struct Cp932Characters {
+    bool HasForm(char32_t c) const { return FormOf(c) >= 0; }
+
+    bool IsMark(char32_t c) const { return (U_GET_GC_MASK((UChar32)c) & U_GC_M_MASK) != 0; }
+
+    size_t Compose(const char32_t* in, size_t count, char32_t* out) const {
+        UErrorCode status = U_ZERO_ERROR;
+        const UNormalizer2* nfc = unorm2_getNFCInstance(&status);
+        if (U_FAILURE(status))
+            return 0;
+        // Two UTF-16 units at most per character, in and out.
+        int32_t room = (int32_t)(2 * count), units = 0;
+        WipedBuffer<UChar> typed((size_t)room), composed((size_t)room);
+        for (size_t i = 0; i < count; ++i)
+            U16_APPEND_UNSAFE(typed.Data(), units, (UChar32)in[i]);
+        int32_t length = unorm2_normalize(nfc, typed.Data(), units, composed.Data(), room, &status);
+        if (U_FAILURE(status))
+            return 0;
+        size_t n = 0;
+        for (int32_t i = 0; i < length;) {
+            if (n == count)
+                return 0;
+            UChar32 c = 0;
+            U16_NEXT_UNSAFE(composed.Data(), i, c);
+            out[n++] = (char32_t)c;
+        }
+        return n;
+    }
+};
+
 }  // namespace
 
 bool Utf8ToCp932(const std::string& utf8, std::string& out) {
     out.clear();
     // The text may be a phrase: reserved once, the result never moves (which
     // would leave a copy behind in the heap). No character takes more bytes
-    // in CP932 than in UTF-8.
+    // in CP932 than in UTF-8, nor does a composed sequence.
     out.reserve(utf8.size());
+    WipedBuffer<char32_t> typed(utf8.size()), stored(utf8.size());
     const unsigned char* at = (const unsigned char*)utf8.data();
-    size_t left = utf8.size();
+    size_t left = utf8.size(), count = 0;
     while (left > 0) {
         uint32_t code = 0;
         size_t length = Utf8SequenceLength(at, left, code);
-        int32_t bytes = length ? FormOf(code) : -1;
-        if (bytes < 0)
+        if (length == 0)
             return false;
+        typed.Data()[count++] = code;
+        at += length;
+        left -= length;
+    }
+    size_t storedCount = 0;
+    if (ComposeWhereNeeded(typed.Data(), count, Cp932Characters(), stored.Data(), storedCount) !=
+        kAllHaveForms)
+        return false;
+    for (size_t i = 0; i < storedCount; ++i) {
+        int32_t bytes = FormOf(stored.Data()[i]);
         if (bytes > 0xFF)
             out += (char)(bytes >> 8);
         out += (char)(bytes & 0xFF);
-        at += length;
-        left -= length;
     }
     return true;
 }

@@ -14,7 +14,8 @@
 namespace zub {
 
 // False when the text is not valid UTF-8 or holds a character CP932 cannot
-// represent; `out` is then unspecified.
+// represent, as typed or, for a base character and the combining marks after
+// it, composed (support/ComposedForms.h); `out` is then unspecified.
 bool Utf8ToCp932(const std::string& utf8, std::string& out);
 
 // Never fails: bytes that are not valid CP932 (a damaged or forged file)

@@ -3,39 +3,25 @@
 #include <windows.h>
 
 #include <string>
-#include <vector>
 
 #include "platform/win32/Utf16Text.h"
 #include "sealer/AppMessages.h"
 #include "sealer/SealerStrings.h"
+#include "sealer/win32/Cp932Form.h"
 
 namespace zub {
 
 namespace {
 
-const UINT kCp932 = 932;
-
-// UTF-16 into CP932 without look-alikes, on every system, the Japanese one
-// included: a character CP932 lacks is neither stored as another one (best
-// fit would make "é" an "e") nor as the default character. False when there
-// is such a character.
+// The text in CP932 (sealer/win32/Cp932Form.h: no look-alikes, a base
+// and its marks composed where they have no form as typed). False when a
+// character has no form.
 bool ToCp932(const std::wstring& wide, MString& stored) {
-    if (wide.empty()) {
-        stored.Assign("");
-        return true;
-    }
-    BOOL usedDefault = FALSE;
-    int length = WideCharToMultiByte(kCp932, WC_NO_BEST_FIT_CHARS, wide.data(), (int)wide.size(), NULL, 0,
-                                     NULL, &usedDefault);
-    if (length <= 0 || usedDefault)
-        return false;
-    std::vector<char> bytes((size_t)length + 1, '\0');
-    WideCharToMultiByte(kCp932, WC_NO_BEST_FIT_CHARS, wide.data(), (int)wide.size(), bytes.data(), length,
-                        NULL, &usedDefault);
-    bool converted = !usedDefault;
+    std::string bytes;
+    bool converted = ConvertToCp932(wide, bytes);
     if (converted)
-        stored.Assign(bytes.data());
-    SecureZeroMemory(bytes.data(), bytes.size());  // it may be the phrase
+        stored.Assign(bytes.c_str());
+    platform::Wipe(bytes);  // it may be the phrase
     return converted;
 }
 

@@ -1,10 +1,26 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "support/ComposedForms.h"
 #include "terminal/Cp932Text.h"
 
 using namespace zub;
 
 namespace {
+
+std::string HexOf(const std::string& bytes) {
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char b : bytes) {
+        out += digits[b >> 4];
+        out += digits[b & 15];
+    }
+    return out;
+}
 
 // Hex escapes keep these byte-exact whatever the compiler's execution charset.
 TEST(Cp932Text, ConvertsBothWays) {
@@ -89,3 +105,70 @@ TEST(Cp932Text, DamagedBytesBecomeReplacementCharacters) {
 }
 
 }  // namespace
+
+// The cases every converter to CP932 is held to (web/test/composed-forms.json,
+// which the page's tests read too): what has a form as typed keeps it, a
+// base and its marks are composed only where they have none.
+TEST(Cp932Text, ComposesABaseAndItsMarksOnlyWhereTheyHaveNoForm) {
+    std::ifstream file(ZUB_COMPOSED_FORMS);
+    ASSERT_TRUE(file) << ZUB_COMPOSED_FORMS;
+    nlohmann::json cases = nlohmann::json::parse(file)["cases"];
+    ASSERT_FALSE(cases.empty());
+    for (const auto& row : cases) {
+        std::string why = row["why"], typed = row["typed"], cp932;
+        bool converted = Utf8ToCp932(typed, cp932);
+        if (row.contains("cp932")) {
+            ASSERT_TRUE(converted) << why;
+            EXPECT_EQ(row["cp932"].get<std::string>(), HexOf(cp932)) << why;
+        } else {
+            EXPECT_FALSE(converted) << why;
+        }
+    }
+}
+
+// The rule alone, with characters of the test's own: which character a
+// refusal names, and that a system that cannot compose leaves the sequence as
+// typed and refuses it.
+struct FewCharacters {
+    bool canCompose;
+    bool HasForm(char32_t c) const { return c < 0x80 || c == U'\u30C6' || c == U'\u30C7'; }
+    bool IsMark(char32_t c) const { return c == U'\u3099' || c == U'\u0301'; }
+    size_t Compose(const char32_t* in, size_t count, char32_t* out) const {
+        if (!canCompose)
+            return 0;
+        if (count == 2 && in[0] == U'\u30C6' && in[1] == U'\u3099') {
+            out[0] = U'\u30C7';
+            return 1;
+        }
+        std::copy(in, in + count, out);
+        return count;
+    }
+};
+
+TEST(ComposedForms, RefusalNamesTheFirstCharacterWithoutAFormAsTyped) {
+    struct {
+        const char* why;
+        std::u32string typed;
+        bool canCompose;
+        std::u32string stored;  // empty when refused
+        size_t missing;
+    } rows[] = {
+        {"as typed", U"a\u30C7b", true, U"a\u30C7b", kAllHaveForms},
+        {"composed", U"\u30C6\u3099.txt", true, U"\u30C7.txt", kAllHaveForms},
+        {"no composition on the system", U"x\u30C6\u3099", false, U"", 2},
+        {"a mark left over", U"\u30C6\u3099\u0301", true, U"", 1},
+        {"a mark at the start", U"\u3099a", true, U"", 0},
+        {"a base without a form", U"a\u00E9\u0301", true, U"", 1},
+        {"the first sequence that cannot be stored", U"\u30C6\u3099e\u0301", true, U"", 3},
+    };
+    for (const auto& row : rows) {
+        std::u32string out(row.typed.size(), U'\0');
+        size_t stored = 0;
+        size_t missing = ComposeWhereNeeded(row.typed.data(), row.typed.size(), FewCharacters{row.canCompose},
+                                            &out[0], stored);
+        EXPECT_EQ(row.missing, missing) << row.why;
+        if (missing == kAllHaveForms) {
+            EXPECT_EQ(row.stored, out.substr(0, stored)) << row.why;
+        }
+    }
+}

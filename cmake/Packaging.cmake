@@ -114,6 +114,10 @@ find_program(ZUB_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(ZUB_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1")
+  # ICU's common library composes texts for CP932 (terminal/Cp932Text.cpp);
+  # Debian names it by its major version.
+  find_package(ICU REQUIRED COMPONENTS uc)
+  string(REGEX MATCH "^[0-9]+" zub_icu_major "${ICU_VERSION}")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1, libicu${zub_icu_major}")
 endif()
 include(CPack)

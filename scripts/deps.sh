@@ -5,7 +5,7 @@
 set -euo pipefail
 
 declare -A groups=(
-  [native]="cmake make g++ clang-format libgtest-dev libbenchmark-dev nlohmann-json3-dev libssl-dev time python3-cryptography gettext python3 locales nodejs"
+  [native]="cmake make g++ clang-format libgtest-dev libbenchmark-dev nlohmann-json3-dev libssl-dev libicu-dev time python3-cryptography gettext python3 locales nodejs"
   [win]="g++-mingw-w64-i686 binutils-mingw-w64-i686"
   [wine]="wine wine32:i386 wine64 xvfb fonts-ipafont-gothic locales x11-utils imagemagick"
   [fuzz]="clang libclang-rt-14-dev"

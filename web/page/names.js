@@ -57,9 +57,24 @@ const FALLBACK_NAME = 'zub-file';
 
 // What browsers replace with "_" in a download's name: the characters
 // Windows refuses in names, control and format characters (C0, C1, bidi
-// marks, zero-width space and joiners, BOM), lone surrogates and
-// noncharacters. Replaced here first, so the browser has nothing to change.
-const refused = /[<>:"/\\|?*\p{Cc}\p{Cf}\p{Cs}\p{Noncharacter_Code_Point}]/gu;
+// marks, zero-width space and joiners, BOM), lone surrogates, noncharacters
+// (Chromium); "%" and the line and paragraph separators (Firefox, which
+// replaces the one and drops the others). Replaced here first, so the
+// browser has nothing to change.
+const refused = /[<>:"/\\|?*%\p{Cc}\p{Cf}\p{Cs}\p{Zl}\p{Zp}\p{Noncharacter_Code_Point}]/gu;
+
+// Firefox saves white space other than the ideographic one as a plain
+// space, and a run of it as its first character.
+const otherSpace = /[^\S \u3000]/gu;
+const spaceRun = /(\s)\s+/gu;
+
+// Extensions Firefox adds ".download" to, so the file cannot be opened as a
+// shortcut or a launcher by a click: added here, so the page names it.
+const launcher = /\.(?:desktop|lnk|local|scf|url)$/i;
+
+function cleaned(text) {
+    return text.replace(refused, '_').replace(otherSpace, ' ').replace(spaceRun, '$1');
+}
 
 // Leading and trailing dots and white space: Windows drops trailing ones,
 // browsers drop or replace them at either end.
@@ -102,7 +117,7 @@ function tidyEnds(name) {
 // cut to MAX_NAME_BYTES between characters. The stem's end is the name's end
 // only when there is no ending.
 function fitted(stem, ending) {
-    let safe = stem.replace(refused, '_');
+    let safe = cleaned(stem);
     safe = ending ? safe.replace(/^[\s.]+/u, '').replace(/^~/, '_') : tidyEnds(safe);
     if (!safe && ending.startsWith('.'))
         safe = FALLBACK_NAME;  // ".EXE" would lose its leading dot in a browser
@@ -119,11 +134,13 @@ function fitted(stem, ending) {
 // The name a result is offered under, as a download or to the save picker:
 // at most MAX_NAME_BYTES, its extension kept; nothing a browser would change
 // (so the page names the file exactly as it is saved) and nothing Windows
-// refuses. A name of nothing but "_" and "-" Chromium saves as "download":
-// it, like an empty one, becomes "zub-file". Fitting a fitted name changes
-// nothing.
+// refuses; a shortcut or launcher gets ".download", as Firefox gives it. A
+// name of nothing but "_" and "-" Chromium saves as "download": it, like an
+// empty one, becomes "zub-file". Fitting a fitted name changes nothing.
 export function downloadName(name) {
-    const safe = tidyEnds(name.replace(refused, '_'));
+    let safe = tidyEnds(cleaned(name));
+    if (launcher.test(safe))
+        safe += '.download';
     const dot = safe.lastIndexOf('.');
     const extension = dot > 0 ? safe.slice(dot) : '';
     const result = extension && bytesOf(extension) <= MAX_KEPT_EXTENSION_BYTES

@@ -64,6 +64,16 @@ test('a download name is what the browser saves and what Windows takes', () => {
         ['lone\ud800.txt', 'lone_.txt'],
         ['odd\ufdd0\uffff.txt', 'odd__.txt'],
         ['a~b.txt', 'a~b.txt'],
+        // Firefox: "%" replaced, white space as one plain space (the
+        // ideographic one kept), line separators dropped.
+        ['pct%20.txt', 'pct_20.txt'],
+        ['a\u2003b  c\u00a0\u00a0d.txt', 'a b c d.txt'],
+        ['a\u3000\u3000b \u3000c.txt', 'a\u3000b c.txt'],
+        ['line\u2028break.txt', 'line_break.txt'],
+        // Firefox will not save a shortcut or launcher as one.
+        ['link.lnk', 'link.lnk.download'],
+        ['x.Desktop', 'x.Desktop.download'],
+        ['x.url.txt', 'x.url.txt'],
         ['~start.txt~', '_start.txt_'],
         // Windows' device names, with any extension, in any case.
         ['CON', '_CON'],

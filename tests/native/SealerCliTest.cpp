@@ -238,6 +238,39 @@ TEST_F(Sealer, JapaneseTextIsStoredAsCp932) {
     }
 }
 
+// macOS hands names decomposed (デ as テ + U+3099), and so may a phrase or a
+// hint be typed: each is stored in the bytes of its composed form, which
+// CP932 has, and the file opens with the phrase typed either way. Expected
+// bytes are written out here, apart from the converter under test.
+TEST_F(Sealer, DecomposedTextIsStoredComposed) {
+    const std::string name = u8"\u30C6\u3099\u30FC\u30BF.txt",
+                      phrase = u8"\u30CF\u309A\u30B9\u30EF\u30FC\u30C8\u3099 1", hint = u8"\u30A6\u3099";
+    const std::string nameBytes = "\x83\x66\x81\x5B\x83\x5E.txt",
+                      phraseBytes = "\x83\x70\x83\x58\x83\x8F\x81\x5B\x83\x68 1", hintBytes = "\x83\x94";
+    for (const char* format : {"--classic", "--kdf-iterations=100000"}) {
+        ScratchDir here;
+        Bytes content = PatternBytes(3000, 9);
+        WriteFileBytes(here / name, content);
+        ProgramResult r = RunProgram({kSealer, format, here / name, phrase, "HINT=" + hint});
+        ASSERT_EQ(0, r.status) << format << ": " << r.err;
+        std::string output = u8"\u30C6\u3099\u30FC\u30BF.EXE";  // beside the input, named after it as given
+        SealedContents sealed = ReadSealed(ReadFileBytes(here / output), phraseBytes);
+        ASSERT_TRUE(sealed.valid) << format;
+        EXPECT_EQ(nameBytes, sealed.name) << format;
+        ASSERT_TRUE(sealed.hint.has_value()) << format;
+        EXPECT_EQ(Cp932(kHintPrefix) + hintBytes, *sealed.hint) << format;
+        EXPECT_TRUE(sealed.content == content) << format;
+
+        for (const std::string& typed : {phrase, std::string(u8"\u30D1\u30B9\u30EF\u30FC\u30C9 1")}) {
+            WriteFileBytes(here / "pw", Bytes(typed.begin(), typed.end()));
+            ProgramResult opened =
+                RunProgram({kOpener, "--password-file", here / "pw", "--yes", here / output});
+            ASSERT_EQ(0, opened.status) << format << ": " << opened.err;
+            EXPECT_TRUE(ReadFileBytes(here / u8"\u30C7\u30FC\u30BF.txt") == content) << format;
+        }
+    }
+}
+
 // Lengths count CP932 bytes, a Japanese character two, as on Windows; the
 // stub reads at most 4095 of them, so a longer phrase is refused.
 TEST_F(Sealer, PhraseLengthsCountCp932Bytes) {
@@ -373,6 +406,7 @@ TEST_F(Sealer, StrongFileOpensInTheIndependentReader) {
 TEST_F(Sealer, BadInputIsRefusedWithAMessageAndLeavesNothing) {
     std::string input = Input("report.txt");
     Input(u8"絵文字😀.txt");
+    Input(u8"cafe\u0301.txt");  // composed, é still has no CP932 form
     mkdir((dir / "folder").c_str(), 0755);
     mkfifo((dir / "pipe").c_str(), 0600);
     std::string pw = PasswordFile("password");
@@ -464,12 +498,18 @@ TEST_F(Sealer, BadInputIsRefusedWithAMessageAndLeavesNothing) {
          1,
          "the password phrase has characters without a Shift-JIS (CP932) form"},
         {{input, "password", u8"HINT=😀"}, 1, "the hint has characters without a Shift-JIS (CP932) form"},
+        {{input, u8"\u3099password"},  // a combining mark without a base
+         1,
+         "the password phrase has characters without a Shift-JIS (CP932) form"},
         {{input, "password", "HINT=" + std::string(4097, 'h')},
          1,
          "the hint is too long: at most 4096 characters (2048 Japanese characters)"},
         {{dir / u8"絵文字😀.txt", "password"},
          1,
          u8"'絵文字😀.txt' has characters without a Shift-JIS (CP932) form, in which sealed files keep it"},
+        {{dir / u8"cafe\u0301.txt", "password"},
+         1,
+         u8"'cafe\u0301.txt' has characters without a Shift-JIS (CP932) form, in which sealed files keep it"},
         {{dir / "missing.txt", "password"}, 4, dir / "missing.txt: No such file or directory"},
         {{dir / "folder", "password"}, 4, dir / "folder: Is a directory"},
         {{dir / "folder/", "password"}, 4, dir / "folder/: No such file or directory"},

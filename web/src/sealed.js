@@ -183,9 +183,10 @@ export async function* readPieces(blob, pieces) {
     read.catch(() => {});
     reads.push(read);
   };
-  for (let k = 0; k <= READ_AHEAD; ++k) askNext();
+  for (let k = 0; k < READ_AHEAD; ++k) askNext();
   for (const b of blocks) {
     const bytes = await reads.shift();
+    // This block and the ones asked for: READ_AHEAD + 1 at most.
     askNext();
     for (let i = b.first; i < b.end; ++i) {
       const from = pieces[i][0] - b.at;

@@ -4,7 +4,7 @@
 // block at a time, or computes offsets in 32 bits, shows.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { inspectSealed, openSealed, sealStrong, READ_BLOCK_SIZE } from '../src/sealed.js';
+import { inspectSealed, openSealed, sealStrong, CRYPTO_DEPTH, READ_AHEAD, READ_BLOCK_SIZE } from '../src/sealed.js';
 import { parseStrongTrailer, storeStrongTrailer, payloadLength } from '../src/strong.js';
 import { vectorBlob, MemorySink, outcome, firstDifference } from './helpers.js';
 
@@ -73,27 +73,46 @@ async function mostAtOnce(method, work) {
   return most;
 }
 
+// Records, at every write, how many bytes were read from `log`'s blob and
+// not yet written: what is held in blocks read ahead.
+class AheadSink extends MemorySink {
+  constructor(log) {
+    super();
+    Object.assign(this, { log, written: 0, mostAhead: 0 });
+  }
+  async write(bytes) {
+    this.written += bytes.length;
+    this.mostAhead = Math.max(this.mostAhead, this.log.reduce((n, x) => n + x, 0) - this.written);
+    await super.write(bytes);
+  }
+}
+
 // Reads come in blocks of several pieces, since every read crosses into the
-// browser's process, but never more than READ_BLOCK_SIZE at once, and only a
-// few of a block's pieces are in Web Crypto at a time, so memory stays flat;
-// a file of two blocks and more also shows the pieces cut from them across
+// browser's process, but never more than READ_BLOCK_SIZE at once, at most
+// READ_AHEAD blocks ahead of the one being cut, and only a few of a block's
+// pieces are in Web Crypto at a time, so memory stays flat whatever the
+// size; a file of several blocks also shows the pieces cut from them across
 // the blocks' edges.
 test('sealing and opening read the input in bounded blocks', async () => {
   const log = [];
-  const size = 2 * READ_BLOCK_SIZE + 20 * 65536 + 5;
+  const size = (READ_AHEAD + 3) * READ_BLOCK_SIZE + 20 * 65536 + 5;
+  // The block being cut, the ones asked for after it, and the pieces in Web Crypto.
+  const mostAhead = (READ_AHEAD + 1) * READ_BLOCK_SIZE + CRYPTO_DEPTH * 65552;
   const fill = (i) => (i * 31 + (i >>> 16)) & 0xff;
   const input = new StandInBlob(size, new Uint8Array(0), fill, log);
-  const sealed = new MemorySink();
+  const sealed = new AheadSink(log);
   const phrase = new TextEncoder().encode('piece at a time');
   const sealing = await mostAtOnce('encrypt', () => sealStrong(input, { name: Uint8Array.of(0x61), phrase, iterations: 100000, creationTime: 0n, lastWriteTime: 0n }, sealed));
   assert.ok(Math.max(...log) <= READ_BLOCK_SIZE, `slices of ${Math.max(...log)} bytes`);
+  assert.ok(sealed.mostAhead <= mostAhead, `${sealed.mostAhead} bytes read ahead`);
   assert.ok(sealing <= 16, `${sealing} pieces sealed at once`);
   assert.ok(Math.max(...sealed.parts.map((p) => p.length)) <= 65552);
   log.length = 0;
   const file = sealed.bytes;
-  const opened = new MemorySink();
+  const opened = new AheadSink(log);
   const opening = await mostAtOnce('decrypt', () => openSealed(new StandInBlob(file.length, file, () => 0, log), phrase, opened));
   assert.ok(Math.max(...log) <= READ_BLOCK_SIZE, `slices of ${Math.max(...log)} bytes`);
+  assert.ok(opened.mostAhead <= mostAhead + file.length - size, `${opened.mostAhead} bytes read ahead`);
   assert.ok(opening <= 16, `${opening} pieces opened at once`);
   const content = opened.bytes;
   assert.equal(content.length, size);

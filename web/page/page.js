@@ -52,7 +52,7 @@ function forgetPhrases(kind) {
 function showModified(filetime) {
     const date = new Date(filetime > 0n ? unixMsFromFiletime(filetime) : NaN);
     const two = n => String(n).padStart(2, '0');
-    const shown = !Number.isNaN(date.getTime());
+    const shown = !Number.isNaN(date.getTime()) && date.getFullYear() <= 9999;  // as zubopen --info
     byId('modified').hidden = !shown;
     byId('modified').textContent = !shown ? '' : texts.lastModified(
         [date.getFullYear(), two(date.getMonth() + 1), two(date.getDate())],

@@ -86,6 +86,30 @@ TEST_F(UnicodeText, JapaneseOnAnEnglishSystemThroughTheDialog) {
     ExpectOpensNatively(u8"報告書.EXE", content);
 }
 
+// macOS hands names decomposed (デ as テ + U+3099), and a phrase or a hint
+// may come so too: given on the command line, each is stored in the bytes of
+// its composed form, which CP932 has. Wine composes with NormalizeString, as
+// Windows does from Vista on. The expected bytes are written out.
+TEST_F(UnicodeText, DecomposedTextIsStoredComposed) {
+    const std::string name = u8"\u30C6\u3099\u30FC\u30BF.txt", sealedName = u8"\u30C6\u3099\u30FC\u30BF.EXE";
+    const std::string phrase = u8"\u30CF\u309A\u30B9\u30EF\u30FC\u30C8\u3099 1", hint = u8"\u30A6\u3099";
+    for (const char* strong : {"STRONG=ON", "STRONG=OFF"}) {
+        SCOPED_TRACE(strong);
+        Bytes content = PatternBytes(5000, 5);
+        WriteInput(name, content);
+        StartSealer({name, phrase, "EXEC=OFF", strong, "HINT=" + hint});
+        ExpectSealerEnds();
+        SealedContents stored = Sealed(sealedName, u8"\u30D1\u30B9\u30EF\u30FC\u30C9 1");
+        ASSERT_TRUE(stored.valid);
+        EXPECT_EQ("\x83\x66\x81\x5B\x83\x5E.txt", stored.name);
+        ASSERT_TRUE(stored.hint.has_value());
+        EXPECT_EQ(Cp932(kHintPrefix) + "\x83\x94", *stored.hint);
+        ASSERT_TRUE(stored.content.has_value());
+        EXPECT_TRUE(*stored.content == content);
+        ASSERT_EQ(0, unlink(WorkPath(sealedName).c_str()));
+    }
+}
+
 // Best fit would make café crème "cafe creme" and Résumé.txt "Resume.txt",
 // which lies beside it: the file would open with no phrase the user knows,
 // or another file would be sealed.

@@ -116,7 +116,11 @@ function onWorkerMessage(message) {
         case 'progress':
             byId('progress').max = message.total || 1;
             byId('progress').value = message.done;
-            setStatus('working', message.pass === 'check' ? texts.checking : job.kind === 'open' ? texts.decrypting : texts.encrypting);
+            if (message.pass !== job.pass) {
+                job.pass = message.pass;
+                setStatus('working', message.pass === 'check' ? texts.checking
+                                     : job.kind === 'open' ? texts.decrypting : texts.encrypting);
+            }
             break;
         case 'verified':
             byId('save').hidden = false;

@@ -4,10 +4,14 @@
 // over, and the memory a download needs where the Worker has no spool.
 
 // What a download held in memory costs the browser, per byte of result and
-// once, measured as the resident growth of all the browser's processes for
-// 1 GiB each way (sealing and opening) on the download path: the largest of
-// the engines (docs/performance.md has the figures). The page states this
-// need before it starts.
+// once: the resident growth of all the browser's processes, until the
+// download was complete, for 1 GiB each way (sealing, opening) on the
+// download path without a spool, measured once per engine: Chromium 156
+// from disk +1132 / +843 MiB, WebKitGTK 2.50 from disk +1500 / +2086 MiB,
+// Firefox ESR 153 with its private file system off (as in a private window)
+// +2069 / +2084 MiB. The largest, about 2.04 bytes a byte, with room to
+// spare. The page states this need before it starts; large_test.py checks
+// it against Chromium's growth.
 export const MEMORY_PER_BYTE = 2.2;
 export const MEMORY_ONCE = 256 * 1024 * 1024;
 

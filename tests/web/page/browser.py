@@ -340,13 +340,17 @@ class Browser:
 
     def downloaded(self, name, deadline=60):
         """Waits for the finished download called name; returns its bytes."""
+        with open(self.download_path(name, deadline), "rb") as f:
+            return f.read()
+
+    def download_path(self, name, deadline=60):
+        """Waits for the finished download called name; returns its path."""
         path = os.path.join(self.downloads, name)
         end = time.monotonic() + deadline
         while time.monotonic() < end:
             partial = [n for n in os.listdir(self.downloads) if n.endswith(".crdownload")]
             if os.path.exists(path) and not partial:
-                with open(path, "rb") as f:
-                    return f.read()
+                return path
             time.sleep(0.05)
         raise AssertionError(f"no download {name!r}; the folder holds {os.listdir(self.downloads)}")
 

@@ -2,12 +2,14 @@
 native programs: it opens what native zubseal wrote, in both formats; it
 refuses a wrong phrase and a damaged piece without delivering anything; what
 it seals opens with native zubopen and carries the stub of the same build.
-Every case runs both ways of saving: through the file picker (the page served
+Every case runs each way of saving: through the file picker (the page served
 from 127.0.0.1, an origin-private file in place of the picker, which headless
-Chromium cannot show) and as a download (the page from disk, without
-showSaveFilePicker), one in Japanese and one in English. After every case the
-DevTools network log may hold only the page itself and blob: URLs, and no
-content may have been blocked.
+Chromium cannot show), as a download held in memory (the page from disk,
+where Chromium refuses the origin-private file system, without
+showSaveFilePicker) and as a download from the page's spool (served from
+127.0.0.1 without showSaveFilePicker), in English and in Japanese. After
+every case the DevTools network log may hold only the page itself and blob:
+URLs, and no content may have been blocked.
 
     ZUB_PAGE=build/web/zub.html ZUB_BIN=build/bin ZUB_STUB=build/win/zubopen.exe \\
         /usr/bin/python3 tests/web/page/page_test.py
@@ -48,6 +50,9 @@ TEXTS = {
         "damaged": "ファイルが壊れています。",
         "not-sealed": "暗号ファイルではありません。",
         "saved": "ファイル [{}] を保存しました。",
+        "handed-over": "ファイル [{}] をブラウザーに渡しました。",
+        "sealed-handed-over": "暗号ファイル [{}] をブラウザーに渡しました。",
+        "cancelled": "中止しました。何も保存していません。",
         "hint-heading": HINT_HEADING,
     },
     "en-US": {
@@ -57,15 +62,20 @@ TEXTS = {
         "damaged": "The file is damaged.",
         "not-sealed": "This is not a sealed file.",
         "saved": "The file [{}] has been saved.",
+        "handed-over": "The file [{}] has been handed to the browser",
+        "sealed-handed-over": "The encrypted file [{}] has been handed to the browser",
+        "cancelled": "Cancelled. Nothing was saved.",
         "hint-heading": "Hint:\r\n",
     },
 }
 
-# Each way of saving, with the language it runs in.
+# Each way of saving, with the language it runs in and where the page comes from.
 MODES = {
-    "picker": {"picker": "private", "language": "en-US"},
-    "download": {"picker": "none", "language": "ja-JP"},
+    "picker": {"picker": "private", "language": "en-US", "served": True},
+    "download": {"picker": "none", "language": "ja-JP", "served": False},
+    "spool": {"picker": "none", "language": "en-US", "served": True},
 }
+PICKED_EMPTIED = "The chosen file [{}] now holds nothing: the browser emptied it when it was chosen."
 
 work = None  # a temporary folder with the fixtures
 
@@ -154,7 +164,7 @@ def open_in_page(browser, path, phrase):
     browser.wait_for_state("ready")
     browser.fill("phrase", phrase)
     browser.click("open")
-    state = browser.wait_for_state("verified", "done", "wrong-phrase", "damaged", "error")
+    state = browser.wait_for_state("verified", "done", "handed-over", "wrong-phrase", "damaged", "error")
     if state != "verified":
         return state, False
     browser.click_save()
@@ -181,7 +191,7 @@ class PageCase(unittest.TestCase):
         return self.browsers[mode]
 
     def url(self, mode):
-        return self.server.url() if mode == "picker" else pathlib.Path(PAGE).as_uri()
+        return self.server.url() if MODES[mode]["served"] else pathlib.Path(PAGE).as_uri()
 
     def load(self, mode):
         browser = self.browser(mode)
@@ -199,15 +209,37 @@ class PageCase(unittest.TestCase):
         """What reached the user: the picked file's bytes, or the download's."""
         if mode == "picker":
             self.assertEqual(browser.picked_names(), [name])
-            return browser.private_file()
+            return browser.private_file(name)
         return browser.downloaded(name)
 
     def assertNothingDelivered(self, browser, mode):
+        """No file was picked (the picker empties what it is given), nothing
+        downloaded, no spool file left."""
+        self.assertEqual(browser.picked_names(), [])
+        self.assertEqual(browser.download_names(), [])
+        if mode == "spool":
+            self.assertEqual(browser.spool_files(), [])
+
+    def assertDelivered(self, browser, mode, name, sealing=False):
+        """The words for what happened: saved (after the picked file was
+        closed), or handed to the browser as a download, never "saved";
+        leaving the page asks while a download is handed over, and no more
+        once the user says it finished."""
+        texts = TEXTS[MODES[mode]["language"]]
         if mode == "picker":
-            # Not even the empty file the picker made stays behind.
-            self.assertIsNone(browser.private_file())
-        else:
-            self.assertEqual(browser.download_names(), [])
+            self.assertEqual(browser.state(), "done")
+            if not sealing:
+                self.assertEqual(browser.text("status"), texts["saved"].format(name))
+            self.assertFalse(browser.leave())
+            return
+        self.assertEqual(browser.state(), "handed-over")
+        self.assertTrue(browser.text("status").startswith(
+            texts["sealed-handed-over" if sealing else "handed-over"].format(name)), browser.text("status"))
+        self.assertNotIn(texts["saved"].format(name)[-8:], browser.text("status"))
+        self.assertTrue(browser.element("download-done").is_displayed())
+        browser.click("download-done")
+        self.assertEqual(browser.state(), "done")
+        self.assertFalse(browser.element("download-done").is_displayed())
 
     def open_in_page(self, browser, mode, path, phrase):
         state, saved_through_picker = open_in_page(browser, path, phrase)
@@ -218,7 +250,7 @@ class PageCase(unittest.TestCase):
 
 class OpenTest(PageCase):
     def test_opens_native_files_and_refuses_bad_ones(self):
-        # (file, phrase, state the page ends in)
+        # (file, phrase, state the page ends in: "done" for "saved" or "handed over")
         cases = [
             ("strong", PHRASE, "done"),
             ("classic", PHRASE, "done"),
@@ -237,6 +269,8 @@ class OpenTest(PageCase):
                     self.assertEqual(browser.driver.find_element("tag name", "html").get_attribute("lang"),
                                      texts["lang"])
                     state = self.open_in_page(browser, mode, sealed[which], phrase)
+                    if state == "handed-over":
+                        state = "done"
                     self.assertEqual(state, expected, browser.text("status"))
                     # The stored texts, kept as they are (CR LF and all); the
                     # hint's Japanese heading line is shown in the page's language.
@@ -247,23 +281,70 @@ class OpenTest(PageCase):
                     self.assertFalse(browser.element("hint").is_displayed())
                     if expected == "done":
                         self.assertEqual(self.delivered(browser, mode, NAME), content)
-                        self.assertEqual(browser.text("status"), texts["saved"].format(NAME))
+                        self.assertOnlyThePage(browser, mode)
+                        self.assertDelivered(browser, mode, NAME)
                     else:
                         self.assertEqual(browser.text("status"), texts[expected])
                         self.assertNothingDelivered(browser, mode)
-                    self.assertOnlyThePage(browser, mode)
+                        self.assertOnlyThePage(browser, mode)
 
     def test_a_file_that_is_not_sealed_is_named_so(self):
         for mode in MODES:
             with self.subTest(mode=mode):
                 browser = self.load(mode)
-                # The download's size limit is stated where downloads are the way.
-                self.assertEqual(browser.element("download-note").is_displayed(), mode == "download")
+                # Where there is no picker, the page says results are downloads.
+                self.assertEqual(browser.element("download-note").is_displayed(), mode != "picker")
                 browser.choose_file("file", sealed["plain"])
                 browser.wait_for_state("not-sealed")
                 self.assertEqual(browser.text("status"), TEXTS[MODES[mode]["language"]]["not-sealed"])
                 self.assertFalse(browser.element("open").is_enabled())
                 self.assertOnlyThePage(browser, mode)
+
+    def test_the_memory_a_download_needs_is_stated_where_it_is_held_in_memory(self):
+        """Only the download without a spool holds the result in memory: there
+        the need for the chosen file, in bytes, stands beside each button
+        before anything starts (large_test.py checks it against the
+        browser's growth); the picker and the spool need none."""
+        size = os.path.getsize(sealed["large"])
+        for mode in MODES:
+            with self.subTest(mode=mode):
+                browser = self.load(mode)
+                browser.choose_file("file", sealed["large"])
+                browser.wait_for_state("ready")
+                browser.choose_file("seal-file", sealed["large"])
+                for element in ("open-memory", "seal-memory"):
+                    shown = browser.element(element).is_displayed()
+                    self.assertEqual(shown, mode == "download", element)
+                    if shown:
+                        need = int(re.search(r"[\d,]{6,}", browser.text(element)).group().replace(",", ""))
+                        self.assertGreater(need, size)
+
+    def test_a_download_too_large_for_the_device_is_refused(self):
+        """Where the engine tells the device's memory (navigator.deviceMemory,
+        here made 256 MB), a need above it is refused before anything starts,
+        with what to do instead, both ways."""
+        browser = Browser(language="en-US", picker="none")
+        try:
+            browser.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {
+                "source": "Object.defineProperty(Navigator.prototype, 'deviceMemory', {get: () => 0.25});"})
+            for way in ("open", "seal"):
+                with self.subTest(way=way):
+                    browser.load(pathlib.Path(PAGE).as_uri())
+                    if way == "open":
+                        browser.choose_file("file", sealed["large"])
+                        browser.wait_for_state("ready")
+                        browser.fill("phrase", PHRASE)
+                    else:
+                        browser.fill_seal_form(sealed["large"], PHRASE)
+                    self.assertIn("more than this device has", browser.text(f"{way}-memory"))
+                    browser.click(way)
+                    browser.wait_for_state("error")
+                    self.assertIn("more than this device has", browser.text("status"))
+                    self.assertIn("Chrome or Edge on a computer", browser.text("status"))
+                    self.assertFalse(browser.leave())
+                    self.assertEqual(browser.download_names(), [])
+        finally:
+            browser.close()
 
     def test_cancel_before_saving_leaves_nothing_and_the_page_usable(self):
         browser = self.load("picker")
@@ -274,7 +355,7 @@ class OpenTest(PageCase):
         browser.wait_for_state("verified")
         browser.click("cancel")
         browser.wait_for_state("ready")
-        self.assertIsNone(browser.private_file())
+        self.assertEqual(browser.picked_names(), [])
         # The Worker takes the next job; the cancel emptied the phrase box.
         self.assertEqual(browser.element("phrase").get_property("value"), "")
         browser.fill("phrase", PHRASE)
@@ -282,11 +363,12 @@ class OpenTest(PageCase):
         browser.wait_for_state("verified")
         browser.click_save()
         browser.wait_for_state("done")
-        self.assertEqual(browser.private_file(), content)
+        self.assertEqual(browser.private_file(NAME), content)
         self.assertOnlyThePage(browser, "picker")
 
-
     def test_cancel_while_writing_discards_what_was_written(self):
+        """A cancel after Save leaves the picked file as the picker left it,
+        empty, and says so; a download or its spool leaves nothing."""
         for mode in MODES:
             with self.subTest(mode=mode):
                 browser = self.load(mode)
@@ -300,42 +382,90 @@ class OpenTest(PageCase):
                 self.assertEqual(browser.state(), "working")
                 browser.click("cancel")
                 browser.wait_for_state("ready")
-                self.assertEqual(browser.text("status"), {"picker": "Cancelled. Nothing was saved.",
-                                                          "download": "中止しました。何も保存していません。"}[mode])
-                self.assertNothingDelivered(browser, mode)
+                if mode == "picker":
+                    self.assertEqual(browser.text("status"), "Cancelled.\n" + PICKED_EMPTIED.format("large.bin"))
+                    self.assertEqual(browser.private_file("large.bin"), b"")
+                else:
+                    self.assertEqual(browser.text("status"), TEXTS[MODES[mode]["language"]]["cancelled"])
+                    self.assertNothingDelivered(browser, mode)
                 self.assertOnlyThePage(browser, mode)
+
+    def test_leaving_while_a_job_runs_asks_first(self):
+        for mode in MODES:
+            with self.subTest(mode=mode):
+                browser = self.load(mode)
+                browser.choose_file("file", sealed["large"])
+                browser.wait_for_state("ready")
+                browser.fill("phrase", PHRASE)
+                browser.click("open")
+                if mode == "picker":
+                    browser.wait_for_state("verified")
+                    browser.click_save()
+                self.assertEqual(browser.state(), "working")
+                self.assertTrue(browser.leave())
+
+    def test_a_damaged_file_never_reaches_the_picker(self):
+        """Every piece is checked before Save is offered: a damaged file over
+        a file the user had leaves that file's bytes, since the picker, which
+        empties it, is never shown."""
+        browser = self.load("picker")
+        browser.put_private_file(NAME, b"the user's older file")
+        self.assertEqual(self.open_in_page(browser, "picker", sealed["strong-damaged"], PHRASE), "damaged")
+        self.assertEqual(browser.picked_names(), [])
+        self.assertEqual(browser.private_file(NAME), b"the user's older file")
+        self.assertOnlyThePage(browser, "picker")
+
+
+class SpoolTest(PageCase):
+    def test_a_spool_does_not_outlive_the_next_load(self):
+        """A result handed over from the spool stays there while the page is
+        open; leaving asks first; the next load removes it."""
+        browser = self.load("spool")
+        self.assertEqual(self.open_in_page(browser, "spool", sealed["strong"], PHRASE), "handed-over")
+        self.assertEqual(browser.downloaded(NAME), content)
+        self.assertEqual(len(browser.spool_files()), 1)
+        self.assertTrue(browser.leave())
+        browser.driver.get(self.url("spool"))
+        end = time.monotonic() + 10
+        while browser.spool_files() and time.monotonic() < end:
+            time.sleep(0.05)
+        self.assertEqual(browser.spool_files(), [])
 
 
 class WriteFailureTest(PageCase):
     def test_a_refused_write_reports_the_failure_and_leaves_no_file(self):
         """The origin's storage quota, set below the result's size through
-        DevTools, makes the browser refuse the picked file's writes, as a full
-        disk would: the page says the file could not be written (or that
-        sealing failed) and leaves nothing, not even the picker's empty file;
-        a file that was there before keeps its bytes."""
-        browser = self.browser("picker")
-        origin = "/".join(self.server.url().split("/")[:3])
-        try:
-            for way, earlier in (("open", None), ("seal", None), ("open", b"written before")):
-                with self.subTest(way=way, earlier=earlier):
-                    browser.load(self.url("picker"))
-                    if earlier:
-                        browser.put_private_file(earlier)
-                    browser.driver.execute_cdp_cmd("Storage.overrideQuotaForOrigin",
-                                                   {"origin": origin, "quotaSize": 64 * 1024})
+        DevTools, makes the browser refuse the writes, as a full disk would:
+        the page says the file could not be written (or that sealing failed),
+        never "saved" nor "handed over"; the picked file stays as the picker
+        left it, empty, and the page says so; a spool leaves nothing."""
+        # (way, mode)
+        cases = [("open", "picker"), ("seal", "picker"), ("open", "spool"), ("seal", "spool")]
+        for way, mode in cases:
+            with self.subTest(way=way, mode=mode):
+                browser = self.load(mode)
+                origin = "/".join(self.server.url().split("/")[:3])
+                browser.driver.execute_cdp_cmd("Storage.overrideQuotaForOrigin",
+                                               {"origin": origin, "quotaSize": 64 * 1024})
+                try:
                     if way == "open":
-                        self.assertEqual(self.open_in_page(browser, "picker", sealed["strong"], PHRASE), "error")
-                        self.assertTrue(browser.text("status").startswith("The file could not be written.\n"),
-                                        browser.text("status"))
+                        self.assertEqual(self.open_in_page(browser, mode, sealed["strong"], PHRASE), "error")
+                        expected, name = "The file could not be written.\n", NAME
                     else:
                         browser.fill_seal_form(os.path.join(work, NAME), PHRASE)
                         browser.click("seal")
                         browser.wait_for_state("error")
-                        self.assertTrue(browser.text("status").startswith("Encryption failed.\n"),
-                                        browser.text("status"))
-                    self.assertEqual(browser.private_file(), earlier)
-        finally:
-            browser.driver.execute_cdp_cmd("Storage.overrideQuotaForOrigin", {"origin": origin})
+                        expected, name = "Encryption failed.\n", "報告書.EXE"
+                    status = browser.text("status")
+                    self.assertTrue(status.startswith(expected), status)
+                    if mode == "picker":
+                        self.assertTrue(status.endswith("\n" + PICKED_EMPTIED.format(name)), status)
+                        self.assertEqual(browser.private_file(name), b"")
+                    else:
+                        self.assertNothingDelivered(browser, mode)
+                    self.assertFalse(browser.leave())
+                finally:
+                    browser.driver.execute_cdp_cmd("Storage.overrideQuotaForOrigin", {"origin": origin})
 
 
 class SealTest(PageCase):
@@ -360,7 +490,7 @@ class SealTest(PageCase):
                         browser.set_checked("seal-ask", ask)
                     browser.set_checked("seal-no-program", no_program)
                     browser.click("seal")
-                    browser.wait_for_state("done")
+                    browser.wait_for_state("done", "handed-over")
                     result = self.delivered(browser, mode, written)
                     path = os.path.join(work, f"sealed-{mode}-{written}")
                     pathlib.Path(path).write_bytes(result)
@@ -381,6 +511,7 @@ class SealTest(PageCase):
                     # Inner line breaks of the phrase are CR LF, as Windows types them.
                     self.assertEqual(native_open(path, phrase.replace("\n", "\r\n")), content)
                     self.assertOnlyThePage(browser, mode)
+                    self.assertDelivered(browser, mode, written, sealing=True)
 
     def test_refuses_what_the_native_sealer_refuses(self):
         source = os.path.join(work, NAME)
@@ -433,14 +564,14 @@ class HttpsHostTest(unittest.TestCase):
         try:
             browser.load(url)
             self.assertEqual(open_in_page(browser, sealed["strong"], PHRASE), ("done", True))
-            self.assertEqual(browser.private_file(), content)
+            self.assertEqual(browser.private_file(NAME), content)
 
             browser.load(url)
             browser.fill_seal_form(os.path.join(work, NAME), PHRASE)
             browser.click("seal")
             browser.wait_for_state("done")
             path = os.path.join(work, "sealed-over-https.EXE")
-            pathlib.Path(path).write_bytes(browser.private_file())
+            pathlib.Path(path).write_bytes(browser.private_file("報告書.EXE"))
             self.assertEqual(native_open(path, PHRASE), content)
 
             self.assertEqual([u for u in browser.requested_urls() if u != url and not u.startswith("blob:")], [])

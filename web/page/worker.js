@@ -26,16 +26,21 @@ function post(message) {
 
 // Collects pieces into one buffer until it is full, copying each piece once
 // (a reader may reuse its buffers). A batch handed on keeps its buffer; the
-// next one gets a fresh one.
+// next one gets `spare` where its owner has put a buffer done with there,
+// else a fresh one.
 class Batch {
     constructor() {
         this.buffer = null;
         this.size = 0;
+        this.spare = null;
     }
     // Copies in what fits; -> the rest of `bytes`, which goes into the next
     // batch once this one is handed on.
     add(bytes) {
-        this.buffer ??= new Uint8Array(batchSize);
+        if (!this.buffer) {
+            this.buffer = this.spare ?? new Uint8Array(batchSize);
+            this.spare = null;
+        }
         const n = Math.min(bytes.length, batchSize - this.size);
         this.buffer.set(bytes.subarray(0, n), this.size);
         this.size += n;
@@ -72,6 +77,7 @@ class FileSink {
         this.writable = null;
         this.batch = new Batch();
         this.writing = Promise.resolve();
+        this.written = null;
     }
     async opened() {
         if (!this.writable)
@@ -81,6 +87,12 @@ class FileSink {
     async handOn(batch) {
         const writable = await this.opened();
         await this.writing;
+        // The batch before is in the file: its buffer takes the next one. With
+        // a fresh buffer per batch, writing 256 MiB took about a third longer
+        // and more CPU time in the page's process.
+        if (this.written)
+            this.batch.spare = new Uint8Array(this.written.buffer);
+        this.written = batch;
         this.writing = writable.write(batch);
         // A failed write is reported by the next write or by close().
         this.writing.catch(() => {});

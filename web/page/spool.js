@@ -27,13 +27,14 @@ function hasLocks() {
         typeof navigator.locks.request === 'function';
 }
 
-// Resolves once the lock is held; -> a function that releases it.
+// Resolves once the lock is held; -> a function that releases it. Where the
+// engine refuses locks here, the file goes unguarded: the spool still works.
 function holdLock(name) {
     if (!hasLocks())
         return Promise.resolve(() => {});
-    return new Promise((resolve, reject) => {
+    return new Promise(resolve => {
         navigator.locks.request(lockPrefix + name, () => new Promise(release => resolve(release)))
-            .catch(reject);
+            .catch(() => resolve(() => {}));
     });
 }
 

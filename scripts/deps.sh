@@ -2,7 +2,11 @@
 # Installs the Debian packages a build or test needs, and only those that are
 # missing: quiet and quick when everything is present.
 #   scripts/deps.sh native|win|wine|fuzz|bench|package|web ...
+# The web group also installs the engine tests' npm packages
+# (tests/web/engines: puppeteer-core, which fetches no browser) from their
+# lock file, when they are missing or older than it.
 set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
 
 declare -A groups=(
   [native]="cmake make g++ clang-format libgtest-dev libbenchmark-dev nlohmann-json3-dev libssl-dev libicu-dev time python3-cryptography gettext python3 locales nodejs"
@@ -11,7 +15,7 @@ declare -A groups=(
   [fuzz]="clang libclang-rt-14-dev"
   [bench]="p7zip-full openssl time age"
   [package]="lintian bash-completion zip unzip osslsigncode openssl"
-  [web]="chromium chromium-driver python3-selenium"
+  [web]="chromium chromium-driver python3-selenium firefox-esr webkit2gtk-driver xvfb openssl"
 )
 
 missing=()
@@ -53,5 +57,22 @@ if [[ " $* " == *" wine "* || " $* " == *" native "* ]]; then
   done
   if [[ $generate ]]; then
     locale-gen >/dev/null
+  fi
+fi
+
+# Debian's nodejs comes without npm (the separate package npm); a Node.js
+# that carries its own is left as it is.
+if [[ " $* " == *" web "* ]]; then
+  engines=$root/tests/web/engines
+  if [[ ! -f $engines/node_modules/.package-lock.json || $engines/package-lock.json -nt $engines/node_modules/.package-lock.json ]]; then
+    if ! command -v npm >/dev/null; then
+      exec 9>/tmp/zub-deps.lock
+      flock 9
+      echo "installing: npm" >&2
+      DEBIAN_FRONTEND=noninteractive apt-get install -y -qq npm >/dev/null
+      flock -u 9
+    fi
+    echo "installing: the npm packages of tests/web/engines" >&2
+    (cd "$engines" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error >/dev/null)
   fi
 fi

@@ -15,6 +15,7 @@ set(zub_windows_parts
   "tests/robustness: the damage sweeps, fault injection and hardening runs"
   "tests/package: installation, the Debian package and the release files"
   "tests/web/page: the web page in Chromium against the native programs"
+  "tests/web/engines: the web page in Chromium, Firefox and WebKit against the native programs"
   "tests/wine: the Windows programs under Wine, interoperability and the release zip"
   "tests/opener: stub_image_tests, sealer_image_tests, program_load_tests"
   "tests/tools: strong_writer.vectors_and_native_opener"

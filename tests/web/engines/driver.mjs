@@ -9,6 +9,7 @@
 // accepts the test HTTPS host's certificate (host.mjs). Nothing is downloaded: puppeteer-core fetches no browser.
 import {spawn} from 'node:child_process';
 import {existsSync, mkdtempSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync} from 'node:fs';
+import {createServer} from 'node:net';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {setTimeout as sleep} from 'node:timers/promises';
@@ -22,6 +23,15 @@ const SETTLED = ['ready', 'verified', 'done', 'handed-over', 'wrong-phrase', 'da
 
 // Files a browser writes while a download is still running.
 const PARTIAL = /\.(crdownload|part|download)$/;
+
+// A port nothing listens on now, for WebKitWebDriver, which takes no port 0.
+async function freePort() {
+    const server = createServer();
+    await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
+    const {port} = server.address();
+    await new Promise(resolve => server.close(resolve));
+    return port;
+}
 
 function minibrowser() {
     for (const arch of readdirSync('/usr/lib')) {
@@ -49,6 +59,8 @@ class Engine {
     // Loads url afresh with an empty download folder and no origin-private
     // file left from an earlier case.
     async load(url) {
+        if (this.downloadNames().length)
+            await this.afterDownloads();
         for (const name of readdirSync(this.downloads))
             rmSync(join(this.downloads, name), {recursive: true, force: true});
         await this.navigate(url);
@@ -61,6 +73,9 @@ class Engine {
             }
         });
     }
+
+    // What a browser needs after a case that downloaded something.
+    async afterDownloads() {}
 
     async fill(id, text) {
         await this.evaluate((id, text) => {
@@ -287,7 +302,7 @@ const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
 class WebKitEngine extends Engine {
     async start() {
         this.x = await startXvfb();
-        this.port = 20000 + Math.floor(Math.random() * 20000);
+        this.port = await freePort();
         // MiniBrowser saves downloads in the user's download folder, which
         // GLib reads from $XDG_CONFIG_HOME/user-dirs.dirs; HOME keeps its own
         // settings and caches in the profile folder.
@@ -305,6 +320,18 @@ class WebKitEngine extends Engine {
             LANGUAGE: this.language.replace('-', '_'),
         };
         this.driver = spawn('WebKitWebDriver', [`--port=${this.port}`], {env, stdio: 'ignore'});
+        this.orphaned = () => this.driver.kill();
+        process.once('exit', this.orphaned);
+        try {
+            await this.startSession();
+        } catch (error) {
+            await this.close();
+            throw error;
+        }
+        return this;
+    }
+
+    async startSession() {
         const capabilities = {
             alwaysMatch: {
                 acceptInsecureCerts: true,
@@ -318,14 +345,14 @@ class WebKitEngine extends Engine {
                 this.session = (await this.command('POST', '/session', {capabilities}, false)).sessionId;
                 break;
             } catch (error) {
-                if (Date.now() > end || !/fetch failed|ECONNREFUSED/.test(String(error.cause || error)))
+                if (Date.now() > end || this.driver.exitCode !== null ||
+                    !/fetch failed|ECONNREFUSED/.test(String(error.cause || error)))
                     throw error;
                 await sleep(100);
             }
         }
         await this.command('POST', '/timeouts', {script: 120000});
         await this.setWindowSize(1366, 768);
-        return this;
     }
 
     async command(method, path, body, inSession = true) {
@@ -375,9 +402,21 @@ class WebKitEngine extends Engine {
         writeFileSync(path, Buffer.from(await this.command('GET', '/screenshot'), 'base64'));
     }
 
+    // MiniBrowser lists every download in a bar of its window, which takes
+    // 50 pixels more from the page for each: a fresh window instead.
+    async afterDownloads() {
+        const old = await this.command('GET', '/window');
+        const {handle} = await this.command('POST', '/window/new', {type: 'window'});
+        await this.command('DELETE', '/window');
+        await this.command('POST', '/window', {handle});
+        if (old !== handle)
+            await this.setWindowSize(this.width, this.height);
+    }
+
     // MiniBrowser's toolbar keeps its window at least 447 pixels wide. The
     // new size reaches the page a moment after the driver answers.
     async setWindowSize(width, height) {
+        [this.width, this.height] = [width, height];
         const rect = await this.command('POST', '/window/rect', {width, height});
         const end = Date.now() + 2000;
         while (Date.now() < end) {
@@ -422,8 +461,10 @@ class WebKitEngine extends Engine {
     }
 
     async close() {
-        await this.command('DELETE', '').catch(() => {});
-        if (this.driver.exitCode === null) {
+        if (this.session)
+            await this.command('DELETE', '').catch(() => {});
+        process.off('exit', this.orphaned);
+        if (this.driver.exitCode === null && this.driver.signalCode === null) {
             this.driver.kill();
             await new Promise(resolve => this.driver.once('exit', resolve));
         }

@@ -24,17 +24,21 @@ export async function startXvfb() {
         if (text.includes('\n'))
             break;
     }
-    if (!/^\d+\n/.test(text))
-        throw new Error(`Xvfb did not start (${JSON.stringify(text)})`);
-    return {
-        display: `:${text.trim()}`,
-        async stop() {
-            if (xvfb.exitCode === null) {
-                xvfb.kill();
-                await new Promise(resolve => xvfb.once('exit', resolve));
-            }
-        },
+    // Not left running when the test process ends without stopping it.
+    const orphaned = () => xvfb.kill();
+    process.once('exit', orphaned);
+    const stop = async () => {
+        process.off('exit', orphaned);
+        if (xvfb.exitCode === null && xvfb.signalCode === null) {
+            xvfb.kill();
+            await new Promise(resolve => xvfb.once('exit', resolve));
+        }
     };
+    if (!/^\d+\n/.test(text)) {
+        await stop();
+        throw new Error(`Xvfb did not start (${JSON.stringify(text)})`);
+    }
+    return {display: `:${text.trim()}`, stop};
 }
 
 // A key and a certificate made for name, valid for two days. -> {key, cert}

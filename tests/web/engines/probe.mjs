@@ -44,6 +44,9 @@ async function readProbes() {
                 } else if (how === 'fetch') {
                     const buffer = await (await fetch(blob)).arrayBuffer();
                     text = 'ok ' + buffer.byteLength;
+                } else if (how === 'made') {
+                    self.postMessage({text: 'made', blob: new Blob([new Uint8Array(1000)])});
+                    return;
                 } else if (how === 'own') {
                     const own = new Blob([new Uint8Array(1000)]);
                     const buffer = await own.arrayBuffer();
@@ -108,6 +111,8 @@ async function readProbes() {
         'worker: ArrayBuffer transferred': typeof bytes === 'string' ? 'n/a'
             : await inWorker(bytes.slice(0, 1 << 20).buffer, 'buffer'),
         'worker: fetch(blob: URL of the File)': await inWorker(URL.createObjectURL(file), 'fetch'),
+        'page reads a Blob its Worker made': await inWorker(null, 'made').then(answer =>
+            attempt(async () => `ok ${(await answer.blob.arrayBuffer()).byteLength}`)),
         'worker: reads a Blob it made': await inWorker(null, 'own').then(async answer => {
             if (typeof answer === 'string')
                 return answer;

@@ -257,11 +257,11 @@ for (const engine of engines) {
                         if (await browser.waitForState(['working', 'verified']) === 'verified')
                             await pressSave();
                         await assertLeavingAsks();
-                        // Where the question took long (Firefox), the job may have ended.
-                        if (await browser.state() === 'working') {
-                            await browser.click('cancel');
-                            await browser.waitForState('ready');
-                        }
+                        // Where the question took long (Firefox), the job may end
+                        // before the cancel lands.
+                        if (await browser.state() === 'working')
+                            await browser.click('cancel').catch(() => {});
+                        await browser.waitForState(['ready', 'handed-over', 'done']);
                     });
                     await t.test('while handed over', async () => {
                         await browser.load(url());

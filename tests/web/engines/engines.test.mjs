@@ -104,9 +104,16 @@ for (const engine of engines) {
 
                 async function assertNothingDelivered() {
                     if (await usesPicker()) {
-                        // Not even the empty file the picker made stays behind.
-                        for (const name of await browser.evaluate(() => window.__picked))
-                            assert.equal(await browser.pickedFile(name), null);
+                        // A file the picker handed out was emptied when it was
+                        // chosen (as the real one does): it holds nothing, and
+                        // the status says so.
+                        for (const name of await browser.evaluate(() => window.__picked)) {
+                            const bytes = await browser.pickedFile(name);
+                            assert.ok(bytes === null || bytes.length === 0, `${name} holds ${bytes.length} bytes`);
+                            if (bytes !== null)
+                                assert.ok((await browser.text('status')).includes(`[${name}]`),
+                                          'the status does not name the emptied file');
+                        }
                     } else {
                         await sleep(500);  // a download the page started would have begun by now
                         assert.deepEqual(browser.downloadNames(), []);
@@ -135,6 +142,21 @@ for (const engine of engines) {
                     while (await browser.state() === 'verified') {
                         assert.ok(Date.now() < end, 'the page stayed verified after Save');
                         await sleep(20);
+                    }
+                }
+
+                // Starts opening path and returns once the result is being
+                // written: through the picker, after its first pass and Save.
+                async function startWriting(path) {
+                    await browser.chooseFile('file', path);
+                    await browser.waitForState('ready');
+                    await browser.fill('phrase', PHRASE);
+                    await browser.click('open');
+                    if (await usesPicker()) {
+                        await browser.waitForState('verified');
+                        await pressSave();
+                    } else {
+                        await browser.waitForState('working');
                     }
                 }
 
@@ -197,12 +219,7 @@ for (const engine of engines) {
 
                 test('cancel while working delivers nothing and leaves the page ready', async () => {
                     await browser.load(url());
-                    await browser.chooseFile('file', fixtures.sealed.large);
-                    await browser.waitForState('ready');
-                    await browser.fill('phrase', PHRASE);
-                    await browser.click('open');
-                    if (await browser.waitForState(['working', 'verified']) === 'verified')
-                        await pressSave();
+                    await startWriting(fixtures.sealed.large);
                     assert.equal(await browser.state(), 'working');
                     await browser.click('cancel');
                     await browser.waitForState('ready');
@@ -250,12 +267,7 @@ for (const engine of engines) {
                 test('leaving asks first while a job runs and while a download is handed over', async t => {
                     await t.test('while working', async () => {
                         await browser.load(url());
-                        await browser.chooseFile('file', fixtures.sealed.large);
-                        await browser.waitForState('ready');
-                        await browser.fill('phrase', PHRASE);
-                        await browser.click('open');
-                        if (await browser.waitForState(['working', 'verified']) === 'verified')
-                            await pressSave();
+                        await startWriting(fixtures.sealed.large);
                         await assertLeavingAsks();
                         // Where the question took long (Firefox), the job may end
                         // before the cancel lands.

@@ -4,29 +4,56 @@
 // block at a time, or computes offsets in 32 bits, shows.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { inspectSealed, openSealed, sealStrong, CRYPTO_DEPTH, READ_AHEAD, READ_BLOCK_SIZE } from '../src/sealed.js';
+import { inspectSealed, openSealed, readPieces, sealStrong, CRYPTO_DEPTH, READ_AHEAD, READ_BLOCK_SIZE } from '../src/sealed.js';
 import { parseStrongTrailer, storeStrongTrailer, payloadLength } from '../src/strong.js';
 import { vectorBlob, MemorySink, outcome, firstDifference } from './helpers.js';
 
 // A file of `size` bytes: zeros, then `tail` at its end (or generated
 // content from `fill`). Only .size, .slice() and .arrayBuffer() exist, as
-// the modules promise to use nothing else.
+// the modules promise to use nothing else, and with `streams` a slice's
+// .stream() as well, a byte stream filling the reader's own buffers. `log`
+// gets the length of every read: a slice's arrayBuffer(), a stream's chunk.
 class StandInBlob {
-  constructor(size, tail = new Uint8Array(0), fill = () => 0, log = []) {
-    Object.assign(this, { size, tail, fill, log });
+  constructor(size, tail = new Uint8Array(0), fill = () => 0, log = [], streams = false) {
+    Object.assign(this, { size, tail, fill, log, streams });
+  }
+  byteAt(i) {
+    return i >= this.size - this.tail.length ? this.tail[i - (this.size - this.tail.length)] : this.fill(i);
   }
   slice(start = 0, end = this.size) {
     start = Math.min(start, this.size);
     end = Math.max(start, Math.min(end, this.size));
-    this.log.push(end - start);
-    const { size, tail, fill } = this;
-    return {
+    const blob = this;
+    const part = {
       async arrayBuffer() {
+        blob.log.push(end - start);
         const out = new Uint8Array(end - start);
-        for (let i = start; i < end; ++i) out[i - start] = i >= size - tail.length ? tail[i - (size - tail.length)] : fill(i);
+        for (let i = start; i < end; ++i) out[i - start] = blob.byteAt(i);
         return out.buffer;
       },
     };
+    if (this.streams) {
+      part.stream = () => {
+        let at = start;
+        return new ReadableStream({
+          type: 'bytes',
+          pull(controller) {
+            const view = controller.byobRequest.view;
+            const n = Math.min(view.byteLength, end - at, 1 << 20);
+            const inTail = at - (blob.size - blob.tail.length);
+            // From the tail in one copy: a stream as quick as a browser's
+            // runs ahead of its reader as far as the reader lets it.
+            if (inTail >= 0) view.set(blob.tail.subarray(inTail, inTail + n));
+            else for (let i = 0; i < n; ++i) view[i] = blob.byteAt(at + i);
+            at += n;
+            blob.log.push(n);
+            controller.byobRequest.respond(n);
+            if (at === end) controller.close();
+          },
+        });
+      };
+    }
+    return part;
   }
 }
 
@@ -93,13 +120,17 @@ class AheadSink extends MemorySink {
 // pieces are in Web Crypto at a time, so memory stays flat whatever the
 // size; a file of several blocks also shows the pieces cut from them across
 // the blocks' edges.
-test('sealing and opening read the input in bounded blocks', async () => {
+test('sealing and opening read the input in bounded blocks, by slices and by streams', async (t) => {
+  for (const streams of [false, true]) await t.test(streams ? 'streams' : 'slices', () => boundedBlocks(streams));
+});
+
+async function boundedBlocks(streams) {
   const log = [];
   const size = (READ_AHEAD + 3) * READ_BLOCK_SIZE + 20 * 65536 + 5;
   // The block being cut, the ones asked for after it, and the pieces in Web Crypto.
   const mostAhead = (READ_AHEAD + 1) * READ_BLOCK_SIZE + CRYPTO_DEPTH * 65552;
-  const fill = (i) => (i * 31 + (i >>> 16)) & 0xff;
-  const input = new StandInBlob(size, new Uint8Array(0), fill, log);
+  const content = Uint8Array.from({ length: size }, (_, i) => (i * 31 + (i >>> 16)) & 0xff);
+  const input = new StandInBlob(size, content, () => 0, log, streams);
   const sealed = new AheadSink(log);
   const phrase = new TextEncoder().encode('piece at a time');
   const sealing = await mostAtOnce('encrypt', () => sealStrong(input, { name: Uint8Array.of(0x61), phrase, iterations: 100000, creationTime: 0n, lastWriteTime: 0n }, sealed));
@@ -110,13 +141,35 @@ test('sealing and opening read the input in bounded blocks', async () => {
   log.length = 0;
   const file = sealed.bytes;
   const opened = new AheadSink(log);
-  const opening = await mostAtOnce('decrypt', () => openSealed(new StandInBlob(file.length, file, () => 0, log), phrase, opened));
+  const opening = await mostAtOnce('decrypt', () => openSealed(new StandInBlob(file.length, file, () => 0, log, streams), phrase, opened));
   assert.ok(Math.max(...log) <= READ_BLOCK_SIZE, `slices of ${Math.max(...log)} bytes`);
   assert.ok(opened.mostAhead <= mostAhead + file.length - size, `${opened.mostAhead} bytes read ahead`);
   assert.ok(opening <= 16, `${opening} pieces opened at once`);
-  const content = opened.bytes;
-  assert.equal(content.length, size);
-  assert.equal(firstDifference(content, Uint8Array.from({ length: size }, (_, i) => fill(i))), -1);
+  assert.equal(opened.bytes.length, size);
+  assert.equal(firstDifference(opened.bytes, content), -1);
+}
+
+// The reader fills the same few buffers over and over: a piece must still
+// hold its bytes while a slow caller works on it, however far the reading
+// has gone on meanwhile.
+test('pieces keep their bytes while the caller takes its time', async (t) => {
+  const size = (READ_AHEAD + 3) * READ_BLOCK_SIZE + 12345;
+  const content = Uint8Array.from({ length: size }, (_, i) => (i * 7 + (i >>> 13)) & 0xff);
+  const pieces = [];
+  for (let at = 0; at < size; at += 65552) pieces.push([at, Math.min(65552, size - at)]);
+  const blobs = [['a Blob', new Blob([content])], ['slices', new StandInBlob(size, content)],
+    ['a byte stream', new StandInBlob(size, content, () => 0, [], true)]];
+  for (const [what, blob] of blobs) {
+    await t.test(what, async () => {
+      let i = 0;
+      for await (const piece of readPieces(blob, pieces)) {
+        await new Promise((resolve) => setImmediate(resolve));
+        assert.equal(firstDifference(piece, content.subarray(pieces[i][0], pieces[i][0] + pieces[i][1])), -1, `piece ${i}`);
+        ++i;
+      }
+      assert.equal(i, pieces.length);
+    });
+  }
 });
 
 // A classic trailer: flags 0, payload P, name and hint block lengths.

@@ -173,8 +173,14 @@ class Engine {
         return encoded === null ? null : Buffer.from(encoded, 'base64');
     }
 
+    // The browser's helper processes may still be writing their caches for
+    // a moment after it closed.
     async close() {
-        rmSync(this.folder, {recursive: true, force: true});
+        try {
+            rmSync(this.folder, {recursive: true, force: true, maxRetries: 20, retryDelay: 100});
+        } catch (error) {
+            console.error(`left behind: ${this.folder} (${error.message})`);
+        }
     }
 }
 

@@ -61,10 +61,18 @@ for (const engine of engines) {
                 await browser.beforePage(PICKER_STAND_IN);
         });
 
+        // Each part stopped whatever stopping another did: a server left
+        // listening would keep the test process alive.
         after(async () => {
-            await browser?.close();
-            await host?.close();
-            fixtures?.remove();
+            try {
+                await browser?.close();
+            } finally {
+                try {
+                    await host?.close();
+                } finally {
+                    fixtures?.remove();
+                }
+            }
         });
 
         for (const origin of ['file', 'https']) {
@@ -238,6 +246,9 @@ for (const engine of engines) {
                 test('a decomposed name seals under its composed form', async () => {
                     await browser.load(url());
                     const {name, bytes} = await received(await sealInPage(fixtures.decomposedSource, {withProgram: true}));
+                    // The browser handed the page the name as it is on disk.
+                    assert.equal(await browser.evaluate(() => document.getElementById('seal-file').files[0].name),
+                                 DECOMPOSED_NAME);
                     assert.equal(name.normalize('NFC'), 'データ.EXE');
                     const path = fixtures.path(`decomposed-${engine}-${origin}.EXE`);
                     writeFileSync(path, bytes);
@@ -289,20 +300,36 @@ for (const engine of engines) {
                     });
                 });
 
-                test('on a phone the status of a wrong phrase is in view', async () => {
-                    await browser.setWindowSize(390, 844);
-                    try {
-                        await browser.load(url());
-                        assert.equal(await openInPage(fixtures.sealed.strong, `${PHRASE}!`), 'wrong-phrase');
+                // At phone size (MiniBrowser's narrowest window is 447 pixels
+                // wide), what the page says after Decrypt is on the screen.
+                test('on a phone the status is in view after a wrong phrase and during progress', async t => {
+                    const inView = ids => browser.evaluate(ids => ids.map(id => {
+                        const rect = document.getElementById(id).getBoundingClientRect();
+                        return {id, top: rect.top, bottom: rect.bottom, height: window.innerHeight};
+                    }).filter(box => box.top < 0 || box.bottom > box.height), ids);
+                    const shot = async what => {
                         if (SHOTS) {
                             mkdirSync(SHOTS, {recursive: true});
-                            await browser.screenshot(join(SHOTS, `${engine}-${origin}-wrong-phrase-390x844.png`));
+                            await browser.screenshot(join(SHOTS, `${engine}-${origin}-${what}-390x844.png`));
                         }
-                        const box = await browser.evaluate(() => {
-                            const rect = document.getElementById('status').getBoundingClientRect();
-                            return {top: rect.top, bottom: rect.bottom, height: window.innerHeight};
+                    };
+                    await browser.setWindowSize(390, 844);
+                    try {
+                        await t.test('after a wrong phrase', async () => {
+                            await browser.load(url());
+                            assert.equal(await openInPage(fixtures.sealed.strong, `${PHRASE}!`), 'wrong-phrase');
+                            await shot('wrong-phrase');
+                            assert.deepEqual(await inView(['status']), []);
                         });
-                        assert.ok(box.top >= 0 && box.bottom <= box.height, `#status at ${JSON.stringify(box)}`);
+                        await t.test('during progress', async () => {
+                            await browser.load(url());
+                            await startWriting(fixtures.sealed.large);
+                            await shot('progress');
+                            const outside = await inView(['status', 'progress', 'cancel']);
+                            await browser.click('cancel').catch(() => {});
+                            await browser.waitForState(['ready', 'handed-over', 'done']);
+                            assert.deepEqual(outside, []);
+                        });
                     } finally {
                         await browser.setWindowSize(1366, 768);
                     }

@@ -6,7 +6,8 @@
 // zubopen; a wrong phrase, a damaged piece and a cancel deliver nothing; a
 // stored name longer than a download name may be is offered under one that
 // fits; a name in decomposed form seals under its composed one; leaving while
-// a result is handed over asks first; the status is in view on a phone.
+// a job runs or a download is handed over asks first; the status, progress
+// and Cancel are in view on a phone.
 //
 // The same cases run in every engine and origin, one browser per engine for
 // all of them.
@@ -31,9 +32,9 @@ const SHOTS = process.env.ZUB_ENGINE_SHOTS;
 
 // Headless Chromium offers showSaveFilePicker but cannot show it. From the
 // HTTPS host an origin-private file stands in for the picked one (as a
-// picker hands out a new, empty file); from disk, where Chromium refuses the
-// origin-private file system, the picker is removed and the page downloads,
-// as in the other engines.
+// picker hands out a new, empty file, here under the name suggested); from
+// disk, where Chromium refuses the origin-private file system, the picker is
+// removed and the page downloads, as in the other engines.
 const PICKER_STAND_IN = `
 if (location.protocol === 'file:') {
     delete Window.prototype.showSaveFilePicker;
@@ -117,7 +118,7 @@ for (const engine of engines) {
                         // the status says so.
                         for (const name of await browser.evaluate(() => window.__picked)) {
                             const bytes = await browser.pickedFile(name);
-                            assert.ok(bytes === null || bytes.length === 0, `${name} holds ${bytes.length} bytes`);
+                            assert.ok(bytes === null || bytes.length === 0, `${name} holds ${bytes?.length} bytes`);
                             if (bytes !== null)
                                 assert.ok((await browser.text('status')).includes(`[${name}]`),
                                           'the status does not name the emptied file');
@@ -303,7 +304,7 @@ for (const engine of engines) {
                 // At phone size (MiniBrowser's narrowest window is 447 pixels
                 // wide), what the page says after Decrypt is on the screen.
                 test('on a phone the status is in view after a wrong phrase and during progress', async t => {
-                    const inView = ids => browser.evaluate(ids => ids.map(id => {
+                    const outOfView = ids => browser.evaluate(ids => ids.map(id => {
                         const rect = document.getElementById(id).getBoundingClientRect();
                         return {id, top: rect.top, bottom: rect.bottom, height: window.innerHeight};
                     }).filter(box => box.top < 0 || box.bottom > box.height), ids);
@@ -319,13 +320,13 @@ for (const engine of engines) {
                             await browser.load(url());
                             assert.equal(await openInPage(fixtures.sealed.strong, `${PHRASE}!`), 'wrong-phrase');
                             await shot('wrong-phrase');
-                            assert.deepEqual(await inView(['status']), []);
+                            assert.deepEqual(await outOfView(['status']), []);
                         });
                         await t.test('during progress', async () => {
                             await browser.load(url());
                             await startWriting(fixtures.sealed.large);
                             await shot('progress');
-                            const outside = await inView(['status', 'progress', 'cancel']);
+                            const outside = await outOfView(['status', 'progress', 'cancel']);
                             await browser.click('cancel').catch(() => {});
                             await browser.waitForState(['ready', 'handed-over', 'done']);
                             assert.deepEqual(outside, []);

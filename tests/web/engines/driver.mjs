@@ -6,7 +6,8 @@
 //             HTTP, under an X server of our own: MiniBrowser has no
 //             headless mode).
 // Each browser gets a fresh profile and a download folder of its own and
-// accepts the test HTTPS host's certificate (host.mjs). Nothing is downloaded: puppeteer-core fetches no browser.
+// accepts the test HTTPS host's certificate (host.mjs). Nothing is
+// downloaded: puppeteer-core fetches no browser.
 import {spawn} from 'node:child_process';
 import {existsSync, mkdtempSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync} from 'node:fs';
 import {createServer} from 'node:net';
@@ -45,8 +46,8 @@ function minibrowser() {
 }
 
 // The verbs every engine shares, built on the few each implements:
-// evaluate, load's navigation, clickElement, setFiles, screenshot,
-// setWindowSize, the dialog verbs and close.
+// navigate, evaluate, clickElement, setFiles, screenshot, setWindowSize,
+// leave (the beforeunload dialog) and close.
 class Engine {
     constructor(name, {language}) {
         this.name = name;

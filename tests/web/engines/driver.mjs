@@ -154,6 +154,65 @@ class Engine {
         throw new Error(`no finished download; the folder holds ${JSON.stringify(this.downloadNames())}`);
     }
 
+    // Like downloaded(), for a result too large to read into the test: waits
+    // until the folder holds one finished file (of `size` bytes where given)
+    // whose size has stopped changing; -> its path.
+    async downloadedPath({size = null, deadline = 300} = {}) {
+        const end = Date.now() + deadline * 1000;
+        let last = null;
+        while (Date.now() < end) {
+            const names = this.downloadNames();
+            const finished = names.filter(name => !PARTIAL.test(name));
+            if (finished.length === 1 && finished.length === names.length) {
+                const path = join(this.downloads, finished[0]);
+                const now = statSync(path).size;
+                if (size === null ? last && last.path === path && last.size === now && now > 0 : now === size)
+                    return path;
+                last = {path, size: now};
+            }
+            await sleep(100);
+        }
+        throw new Error(`no finished download; the folder holds ${JSON.stringify(this.downloadNames())}`);
+    }
+
+    // The pids of the browser's processes: the process the driver started
+    // (rootPid) and everything below it, found by walking /proc.
+    processIds() {
+        const children = new Map();
+        for (const entry of readdirSync('/proc')) {
+            if (!/^\d+$/.test(entry))
+                continue;
+            let parent;
+            try {
+                parent = Number(readFileSync(`/proc/${entry}/stat`, 'latin1').split(') ').pop().split(' ')[1]);
+            } catch {
+                continue;  // gone meanwhile
+            }
+            if (!children.has(parent))
+                children.set(parent, []);
+            children.get(parent).push(Number(entry));
+        }
+        const found = [this.rootPid()];
+        for (let i = 0; i < found.length; i++)
+            found.push(...(children.get(found[i]) || []));
+        return found;
+    }
+
+    // The resident memory of all the browser's processes together, in bytes.
+    residentBytes() {
+        let total = 0;
+        for (const pid of this.processIds()) {
+            try {
+                const line = readFileSync(`/proc/${pid}/status`, 'latin1').split('\n').find(l => l.startsWith('VmRSS:'));
+                if (line)
+                    total += Number(line.split(/\s+/)[1]) * 1024;
+            } catch {
+                // gone meanwhile
+            }
+        }
+        return total;
+    }
+
     // The bytes of the origin-private file called name in the folder 'picked',
     // where a stand-in picker hands out files, or null when there is none.
     async pickedFile(name) {
@@ -251,6 +310,7 @@ class PuppeteerEngine extends Engine {
     // A script run before the page's own on every load (Chromium and Firefox
     // only): a stand-in for a browser feature the headless browser lacks.
     async beforePage(source) {
+        (this.pageSources ||= []).push(source);
         await this.page.evaluateOnNewDocument(source);
     }
 
@@ -294,6 +354,31 @@ class PuppeteerEngine extends Engine {
         this.dialogAnswer = 'accept';
         const now = await this.evaluate(() => location.href).catch(() => 'unknown');
         return {dialogs: this.dialogs, left: now !== before};
+    }
+
+    rootPid() {
+        return this.browser.process().pid;
+    }
+
+    // Closes the tab as a user would, the question before leaving answered
+    // with answer, and carries on in a fresh tab (the browser stays running,
+    // its downloads with it); -> the dialogs seen.
+    async closeTab(answer = 'accept') {
+        this.dialogs = [];
+        this.dialogAnswer = answer;
+        const old = this.page;
+        const closed = new Promise(resolve => old.once('close', resolve));
+        await old.close({runBeforeUnload: true});
+        await Promise.race([closed, sleep(5000)]);
+        this.dialogAnswer = 'accept';
+        const dialogs = this.dialogs;
+        this.page = await this.browser.newPage();
+        this.page.on('dialog', dialog => this.onDialog(dialog));
+        this.page.setDefaultTimeout(120000);
+        for (const source of this.pageSources || [])
+            await this.page.evaluateOnNewDocument(source);
+        await this.setWindowSize(1366, 768);
+        return dialogs;
     }
 
     async close() {
@@ -465,6 +550,23 @@ class WebKitEngine extends Engine {
         await sleep(300);
         const now = await this.evaluate(() => location.href).catch(() => 'unknown');
         return {dialogs, left: now !== before};
+    }
+
+    rootPid() {
+        return this.driver.pid;
+    }
+
+    // Closes the window (WebKitWebDriver cannot see the question before
+    // leaving, which MiniBrowser answers itself under automation) and
+    // carries on in a fresh one; -> [] (no dialog seen).
+    async closeTab() {
+        const old = await this.command('GET', '/window');
+        const {handle} = await this.command('POST', '/window/new', {type: 'window'});
+        await this.command('POST', '/window', {handle: old});
+        await this.command('DELETE', '/window');
+        await this.command('POST', '/window', {handle});
+        await this.setWindowSize(this.width, this.height);
+        return [];
     }
 
     async close() {

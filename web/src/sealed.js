@@ -169,86 +169,29 @@ function blocksOf(pieces) {
   return blocks;
 }
 
-// A reader that fills buffers of our own from `blob` between start and end,
-// or null where the engine offers none (Blob.stream() without a byte stream, or a stand-in
-// that has only slice()).
-function bufferReader(blob, start, end) {
-  if (typeof blob.stream !== 'function') return null;
-  try {
-    return blob.slice(start, end).stream().getReader({ mode: 'byob' });
-  } catch {
-    return null;
-  }
-}
-
-// Fills `buffer` (which the reader detaches, and hands back as another
-// ArrayBuffer over the same memory) with the next `length` bytes.
-async function fill(reader, buffer, length) {
-  let filled = 0;
-  while (filled < length) {
-    const { value, done } = await reader.read(new Uint8Array(buffer, filled, length - filled));
-    // A file that shrank since it was measured no longer holds what was checked.
-    if (done) throw new Error('the file changed while it was read');
-    buffer = value.buffer;
-    filled += value.length;
-  }
-  return new Uint8Array(buffer, 0, length);
-}
-
-// The pieces' bytes in turn, as views into the block read for them, valid
-// until the caller asks for the piece after the block's last (the caller
-// copies them or is done with them by then, as Web Crypto copies what it is
-// given); the next blocks are read while the caller works on this one.
-//
-// Where the engine can, the pieces' span is read as one stream into the same
-// READ_AHEAD + 1 buffers over and over: in Chromium that took about 0.25 CPU
-// seconds for 256 MiB where a fresh ArrayBuffer per block (Blob.slice) took
-// about 0.6.
+// The pieces' bytes in turn, as views into the block read for them; the
+// next blocks are read while the caller works on this one.
 export async function* readPieces(blob, pieces) {
   const blocks = blocksOf(pieces);
-  if (!blocks.length) return;
-  const span = blocks[blocks.length - 1];
-  const reader = bufferReader(blob, blocks[0].at, span.at + span.length);
-  const buffers = [];
   const reads = [];
   let asked = 0;
-  let filling = Promise.resolve();
   const askNext = () => {
     if (asked === blocks.length) return;
-    const k = asked++;
-    const b = blocks[k];
-    let read;
-    if (reader) {
-      // One stream: each block is filled after the one before. Block k
-      // takes the buffer of block k - READ_AHEAD - 1, which the caller is
-      // done with by the time block k is asked for.
-      const slot = k % (READ_AHEAD + 1);
-      read = filling.then(async () => {
-        const bytes = await fill(reader, buffers[slot] ?? new ArrayBuffer(Math.max(READ_BLOCK_SIZE, b.length)), b.length);
-        buffers[slot] = bytes.buffer;
-        return bytes;
-      });
-      filling = read;
-    } else {
-      read = readAt(blob, b.at, b.length);
-    }
+    const b = blocks[asked++];
+    const read = readAt(blob, b.at, b.length);
     // A read ahead that fails is reported when its turn comes.
     read.catch(() => {});
     reads.push(read);
   };
-  try {
-    for (let k = 0; k < READ_AHEAD; ++k) askNext();
-    for (const b of blocks) {
-      const bytes = await reads.shift();
-      // This block and the ones asked for: READ_AHEAD + 1 at most.
-      askNext();
-      for (let i = b.first; i < b.end; ++i) {
-        const from = pieces[i][0] - b.at;
-        yield bytes.subarray(from, from + pieces[i][1]);
-      }
+  for (let k = 0; k < READ_AHEAD; ++k) askNext();
+  for (const b of blocks) {
+    const bytes = await reads.shift();
+    // This block and the ones asked for: READ_AHEAD + 1 at most.
+    askNext();
+    for (let i = b.first; i < b.end; ++i) {
+      const from = pieces[i][0] - b.at;
+      yield bytes.subarray(from, from + pieces[i][1]);
     }
-  } finally {
-    reader?.cancel().catch(() => {});
   }
 }
 

@@ -10,12 +10,11 @@ import { vectorBlob, MemorySink, outcome, firstDifference } from './helpers.js';
 
 // A file of `size` bytes: zeros, then `tail` at its end (or generated
 // content from `fill`). Only .size, .slice() and .arrayBuffer() exist, as
-// the modules promise to use nothing else, and with `streams` a slice's
-// .stream() as well, a byte stream filling the reader's own buffers. `log`
-// gets the length of every read: a slice's arrayBuffer(), a stream's chunk.
+// the modules promise to use nothing else. `log` gets the length of every
+// read.
 class StandInBlob {
-  constructor(size, tail = new Uint8Array(0), fill = () => 0, log = [], streams = false) {
-    Object.assign(this, { size, tail, fill, log, streams });
+  constructor(size, tail = new Uint8Array(0), fill = () => 0, log = []) {
+    Object.assign(this, { size, tail, fill, log });
   }
   byteAt(i) {
     return i >= this.size - this.tail.length ? this.tail[i - (this.size - this.tail.length)] : this.fill(i);
@@ -24,7 +23,7 @@ class StandInBlob {
     start = Math.min(start, this.size);
     end = Math.max(start, Math.min(end, this.size));
     const blob = this;
-    const part = {
+    return {
       async arrayBuffer() {
         blob.log.push(end - start);
         const out = new Uint8Array(end - start);
@@ -32,28 +31,6 @@ class StandInBlob {
         return out.buffer;
       },
     };
-    if (this.streams) {
-      part.stream = () => {
-        let at = start;
-        return new ReadableStream({
-          type: 'bytes',
-          pull(controller) {
-            const view = controller.byobRequest.view;
-            const n = Math.min(view.byteLength, end - at, 1 << 20);
-            const inTail = at - (blob.size - blob.tail.length);
-            // From the tail in one copy: a stream as quick as a browser's
-            // runs ahead of its reader as far as the reader lets it.
-            if (inTail >= 0) view.set(blob.tail.subarray(inTail, inTail + n));
-            else for (let i = 0; i < n; ++i) view[i] = blob.byteAt(at + i);
-            at += n;
-            blob.log.push(n);
-            controller.byobRequest.respond(n);
-            if (at === end) controller.close();
-          },
-        });
-      };
-    }
-    return part;
   }
 }
 
@@ -120,17 +97,13 @@ class AheadSink extends MemorySink {
 // pieces are in Web Crypto at a time, so memory stays flat whatever the
 // size; a file of several blocks also shows the pieces cut from them across
 // the blocks' edges.
-test('sealing and opening read the input in bounded blocks, by slices and by streams', async (t) => {
-  for (const streams of [false, true]) await t.test(streams ? 'streams' : 'slices', () => boundedBlocks(streams));
-});
-
-async function boundedBlocks(streams) {
+test('sealing and opening read the input in bounded blocks', async () => {
   const log = [];
   const size = (READ_AHEAD + 3) * READ_BLOCK_SIZE + 20 * 65536 + 5;
   // The block being cut, the ones asked for after it, and the pieces in Web Crypto.
   const mostAhead = (READ_AHEAD + 1) * READ_BLOCK_SIZE + CRYPTO_DEPTH * 65552;
   const content = Uint8Array.from({ length: size }, (_, i) => (i * 31 + (i >>> 16)) & 0xff);
-  const input = new StandInBlob(size, content, () => 0, log, streams);
+  const input = new StandInBlob(size, content, () => 0, log);
   const sealed = new AheadSink(log);
   const phrase = new TextEncoder().encode('piece at a time');
   const sealing = await mostAtOnce('encrypt', () => sealStrong(input, { name: Uint8Array.of(0x61), phrase, iterations: 100000, creationTime: 0n, lastWriteTime: 0n }, sealed));
@@ -141,24 +114,23 @@ async function boundedBlocks(streams) {
   log.length = 0;
   const file = sealed.bytes;
   const opened = new AheadSink(log);
-  const opening = await mostAtOnce('decrypt', () => openSealed(new StandInBlob(file.length, file, () => 0, log, streams), phrase, opened));
+  const opening = await mostAtOnce('decrypt', () => openSealed(new StandInBlob(file.length, file, () => 0, log), phrase, opened));
   assert.ok(Math.max(...log) <= READ_BLOCK_SIZE, `slices of ${Math.max(...log)} bytes`);
   assert.ok(opened.mostAhead <= mostAhead + file.length - size, `${opened.mostAhead} bytes read ahead`);
   assert.ok(opening <= 16, `${opening} pieces opened at once`);
   assert.equal(opened.bytes.length, size);
   assert.equal(firstDifference(opened.bytes, content), -1);
-}
+});
 
-// The reader fills the same few buffers over and over: a piece must still
-// hold its bytes while a slow caller works on it, however far the reading
-// has gone on meanwhile.
+// A piece must still hold its bytes while a slow caller works on it,
+// however far the reading has gone on meanwhile (a reader that fills the
+// same few buffers over and over must not fill one still in use).
 test('pieces keep their bytes while the caller takes its time', async (t) => {
   const size = (READ_AHEAD + 3) * READ_BLOCK_SIZE + 12345;
   const content = Uint8Array.from({ length: size }, (_, i) => (i * 7 + (i >>> 13)) & 0xff);
   const pieces = [];
   for (let at = 0; at < size; at += 65552) pieces.push([at, Math.min(65552, size - at)]);
-  const blobs = [['a Blob', new Blob([content])], ['slices', new StandInBlob(size, content)],
-    ['a byte stream', new StandInBlob(size, content, () => 0, [], true)]];
+  const blobs = [['a Blob', new Blob([content])], ['a stand-in', new StandInBlob(size, content)]];
   for (const [what, blob] of blobs) {
     await t.test(what, async () => {
       let i = 0;

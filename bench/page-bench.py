@@ -112,6 +112,8 @@ document.addEventListener('DOMContentLoaded', () => {
 """
 
 _SETTLED = ["ready", "verified", "done", "wrong-phrase", "damaged", "not-sealed", "error"]
+# Far longer than any state takes here, 1 GiB on a busy machine included.
+WAIT_SECONDS = 300
 
 
 class Page:
@@ -120,7 +122,7 @@ class Page:
         self.browser = Browser(picker="private")
         self.driver = self.browser.driver
         self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": _TIMELINE})
-        self.driver.set_script_timeout(3600)
+        self.driver.set_script_timeout(600)
         self.stages = stages_source()
         self.write_size = page_write_size()
 
@@ -139,8 +141,9 @@ class Page:
         """Waits inside the page until #status's data-state is state; fails
         on another settled state."""
         reached = self.driver.execute_async_script(
-            """const [want, settled, done] = arguments;
+            """const [want, settled, seconds, done] = arguments;
             const status = document.getElementById('status');
+            setTimeout(() => done('still ' + status.dataset.state + ' after ' + seconds + ' s'), seconds * 1000);
             const check = state => {
                 if (state === want || (settled.includes(state) && state !== status.dataset.startedAs)) {
                     done(state);
@@ -152,6 +155,7 @@ class Page:
                 window.__waiters.push(check);""",
             state,
             [s for s in _SETTLED if s != state],
+            WAIT_SECONDS,
         )
         if reached != state:
             raise RuntimeError(f"page-bench: the page reached {reached!r} ({self.browser.text('status')!r}), "

@@ -12,6 +12,7 @@
 #include "Utf8Sequence.h"
 #include "support/Bytes.h"
 #include "support/ComposedForms.h"
+#include "support/WipedBuffer.h"
 #include "support/Cp932.h"
 
 namespace zub {
@@ -58,25 +59,6 @@ uint16_t CharacterAt(const unsigned char* at, size_t left, size_t& length) {
     length = left >= 2 ? 2 : 1;
     return length == 2 ? PairCharacter(at[0], at[1]) : kNoCharacter;
 }
-
-// Room for parts of a text that may be the phrase: overwritten before it
-// goes, and sized once, so that it never moves and leaves a copy behind.
-template <class T>
-class WipedBuffer {
-public:
-    explicit WipedBuffer(size_t count) : items_(count) {}
-    ~WipedBuffer() {
-        if (!items_.empty())
-            SecureZero(items_.data(), (uint32_t)(items_.size() * sizeof(T)));
-    }
-    T* Data() { return items_.data(); }
-
-    WipedBuffer(const WipedBuffer&) = delete;
-    WipedBuffer& operator=(const WipedBuffer&) = delete;
-
-private:
-    std::vector<T> items_;
-};
 
 // The table's forms, and ICU's knowledge of marks and its composition
 // (support/ComposedForms.h says when a sequence is composed).

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "support/ComposedForms.h"
+#include "support/WipedBuffer.h"
 
 namespace zub {
 
@@ -40,25 +41,6 @@ NormalizeStringFunction NormalizeString() {
     static const NormalizeStringFunction normalize = FindNormalizeString();
     return normalize;
 }
-
-// Room for parts of a text that may be the phrase: overwritten before it
-// goes, and sized once, so that it never moves and leaves a copy behind.
-template <class T>
-class WipedBuffer {
-public:
-    explicit WipedBuffer(size_t count) : items_(count) {}
-    ~WipedBuffer() {
-        if (!items_.empty())
-            SecureZeroMemory(items_.data(), items_.size() * sizeof(T));
-    }
-    T* Data() { return items_.data(); }
-
-    WipedBuffer(const WipedBuffer&) = delete;
-    WipedBuffer& operator=(const WipedBuffer&) = delete;
-
-private:
-    std::vector<T> items_;
-};
 
 int Utf16Of(char32_t c, wchar_t* units) {
     if (c < 0x10000) {

@@ -366,20 +366,26 @@ class OpenTest(PageCase):
         self.assertEqual(browser.private_file(NAME), content)
         self.assertOnlyThePage(browser, "picker")
 
+    def writing_large(self, mode):
+        """A page opening the large file, its result being written (through
+        the picker, after its first pass and Save)."""
+        browser = self.load(mode)
+        browser.choose_file("file", sealed["large"])
+        browser.wait_for_state("ready")
+        browser.fill("phrase", PHRASE)
+        browser.click("open")
+        if mode == "picker":
+            browser.wait_for_state("verified")
+            browser.click_save()
+        self.assertEqual(browser.state(), "working")
+        return browser
+
     def test_cancel_while_writing_discards_what_was_written(self):
         """A cancel after Save leaves the picked file as the picker left it,
         empty, and says so; a download or its spool leaves nothing."""
         for mode in MODES:
             with self.subTest(mode=mode):
-                browser = self.load(mode)
-                browser.choose_file("file", sealed["large"])
-                browser.wait_for_state("ready")
-                browser.fill("phrase", PHRASE)
-                browser.click("open")
-                if mode == "picker":
-                    browser.wait_for_state("verified")
-                    browser.click_save()
-                self.assertEqual(browser.state(), "working")
+                browser = self.writing_large(mode)
                 browser.click("cancel")
                 browser.wait_for_state("ready")
                 if mode == "picker":
@@ -393,15 +399,7 @@ class OpenTest(PageCase):
     def test_leaving_while_a_job_runs_asks_first(self):
         for mode in MODES:
             with self.subTest(mode=mode):
-                browser = self.load(mode)
-                browser.choose_file("file", sealed["large"])
-                browser.wait_for_state("ready")
-                browser.fill("phrase", PHRASE)
-                browser.click("open")
-                if mode == "picker":
-                    browser.wait_for_state("verified")
-                    browser.click_save()
-                self.assertEqual(browser.state(), "working")
+                browser = self.writing_large(mode)
                 self.assertTrue(browser.leave())
 
     def test_a_damaged_file_never_reaches_the_picker(self):

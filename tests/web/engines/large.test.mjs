@@ -12,7 +12,7 @@
 //     ZUB_PAGE=build/web/zub.html ZUB_BIN=build/bin ZUB_STUB=build/win/zubopen.exe \
 //         ZUB_ENGINE=firefox node --test tests/web/engines/large.test.mjs
 //
-// ZUB_LARGE_ORIGINS (file, https; default file) picks where the page comes
+// ZUB_LARGE_ORIGINS (file, https; default both) picks where the page comes
 // from; ZUB_LARGE_SIZE the input's size. About 4 GB in the temporary folder
 // at most: the input, its native sealing, one result and its native opening.
 import assert from 'node:assert/strict';
@@ -30,7 +30,7 @@ import {TestHost} from './host.mjs';
 const PAGE = resolve(process.env.ZUB_PAGE);
 const BIN = process.env.ZUB_BIN;
 const engines = process.env.ZUB_ENGINE ? process.env.ZUB_ENGINE.split(',') : ENGINES;
-const origins = (process.env.ZUB_LARGE_ORIGINS || 'file').split(',');
+const origins = (process.env.ZUB_LARGE_ORIGINS || 'file,https').split(',');
 const SIZE = Number(process.env.ZUB_LARGE_SIZE || 2 ** 30);
 const PHRASE = 'correct horse battery';
 // What a page that streams through a spool may take for its buffers, its
@@ -135,10 +135,15 @@ for (const engine of engines) {
                     const need = await statedNeed(browser, noteId);
                     const stop = sampleMemory(browser);
                     const start = Date.now();
-                    await browser.click(button);
-                    await browser.waitForState('handed-over', {deadline: 600});
-                    const path = await browser.downloadedPath({size, deadline: 600});
-                    const growth = stop();
+                    let path, growth;
+                    try {
+                        await browser.click(button);
+                        await browser.waitForState('handed-over', {deadline: 300});
+                        path = await browser.downloadedPath({size, deadline: 300});
+                    } finally {
+                        // A sampler left running would keep the test process alive.
+                        growth = stop();
+                    }
                     const seconds = (Date.now() - start) / 1000;
                     const way = need === null ? 'spool' : 'download held in memory';
                     const stated = need === null ? 'none stated' : `${Math.round(need / MiB)} MiB stated`;

@@ -371,6 +371,10 @@ class PuppeteerEngine extends Engine {
         await old.close({runBeforeUnload: true});
         await Promise.race([closed, sleep(5000)]);
         this.dialogAnswer = 'accept';
+        // Firefox, asked to close a tab whose page is busy, may neither show
+        // the question nor close it.
+        if (!old.isClosed())
+            throw new Error('the tab did not close');
         const dialogs = this.dialogs;
         this.page = await this.browser.newPage();
         this.page.on('dialog', dialog => this.onDialog(dialog));

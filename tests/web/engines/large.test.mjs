@@ -106,23 +106,30 @@ for (const engine of engines) {
             sealed = join(folder, 'large.EXE');
             execFileSync(`${BIN}/zubseal`, ['--password-file', phraseFile, '-y', '-q', '-o', sealed, source]);
             host = await TestHost.start([PAGE]);
-            browser = await launch(engine);
-            if (browser.beforePage)
-                await browser.beforePage(NO_PICKER);
         });
 
         after(async () => {
             try {
-                await browser?.close();
+                await host?.close();
             } finally {
-                try {
-                    await host?.close();
-                } finally {
-                    if (folder)
-                        rmSync(folder, {recursive: true, force: true});
-                }
+                if (folder)
+                    rmSync(folder, {recursive: true, force: true});
             }
         });
+
+        // Each case in a browser of its own: memory an engine freed after an
+        // earlier case may stay resident (WebKit keeps it), and the next
+        // case would reuse it unseen.
+        async function withBrowser(run) {
+            browser = await launch(engine);
+            try {
+                if (browser.beforePage)
+                    await browser.beforePage(NO_PICKER);
+                await run();
+            } finally {
+                await browser.close();
+            }
+        }
 
         for (const origin of origins) {
             describe(origin, () => {
@@ -158,7 +165,7 @@ for (const engine of engines) {
                     return path;
                 }
 
-                test('sealed in the page, opened by native zubopen', async () => {
+                test('sealed in the page, opened by native zubopen', () => withBrowser(async () => {
                     await browser.load(url());
                     await browser.chooseFile('seal-file', source);
                     await browser.fill('seal-phrase', PHRASE);
@@ -173,9 +180,9 @@ for (const engine of engines) {
                         rmSync(opened, {force: true});
                         rmSync(path, {force: true});
                     }
-                });
+                }));
 
-                test('sealed natively, opened in the page', async () => {
+                test('sealed natively, opened in the page', () => withBrowser(async () => {
                     await browser.load(url());
                     await browser.chooseFile('file', sealed);
                     await browser.waitForState('ready');
@@ -186,7 +193,7 @@ for (const engine of engines) {
                     } finally {
                         rmSync(path, {force: true});
                     }
-                });
+                }));
             });
         }
     });

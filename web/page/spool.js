@@ -40,8 +40,27 @@ function holdLock(name) {
 
 const removing = new Set();  // spool files waiting for their lock
 
+const pause = milliseconds => new Promise(resolve => setTimeout(resolve, milliseconds));
+
+// Removes a spool file, trying again for a while: a page left while its
+// Worker wrote gives up its lock before the browser lets go of the file's
+// access handle (Chromium from HTTPS refused the removal then, and the spool
+// outlived the next load).
+async function removeEntry(name) {
+    for (let wait = 50; ; wait *= 2) {
+        try {
+            await folder.removeEntry(name);
+            return;
+        } catch (error) {
+            if ((error && error.name === 'NotFoundError') || wait > 6400)
+                return;
+        }
+        await pause(wait);
+    }
+}
+
 function removeWhenFree(name) {
-    const remove = () => folder.removeEntry(name).catch(() => {});
+    const remove = () => removeEntry(name);
     if (!hasLocks())
         return remove();
     if (removing.has(name))

@@ -133,13 +133,9 @@ for (const engine of engines) {
                     await browser.click('open');
                 }
 
-                // Chromium from the host: the partial spool file of a page
-                // left while writing is still there, unlocked, after the
-                // next load (a removal the page tried too early?); a todo
-                // until the page removes it.
-                const spoolOutlives = engine === 'chromium' && origin === 'https' &&
-                    'Chromium keeps the spool of a page left while writing past the next load';
-                test('left while writing: no download, and the next load removes the spool', {todo: spoolOutlives}, async () => {
+                // Chromium from the host refused the first removal of a
+                // page left while writing: the page tries again.
+                test('left while writing: no download, and the next load removes the spool', async () => {
                     await startOpening();
                     await browser.waitForState('working');
                     await sleep(300);

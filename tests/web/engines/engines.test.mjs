@@ -22,7 +22,7 @@ import {pathToFileURL} from 'node:url';
 import {setTimeout as sleep} from 'node:timers/promises';
 
 import {ENGINES, launch} from './driver.mjs';
-import {DECOMPOSED_NAME, Fixtures, HINT, HINT_HEADING, LONG_NAME, NAME, PHRASE} from './fixtures.mjs';
+import {DECOMPOSED_NAME, Fixtures, HINT, HINT_HEADING, LONG_NAME, NAME, PHRASE, closeInTurn} from './fixtures.mjs';
 import {TestHost} from './host.mjs';
 
 const PAGE = resolve(process.env.ZUB_PAGE);
@@ -62,19 +62,7 @@ for (const engine of engines) {
                 await browser.beforePage(PICKER_STAND_IN);
         });
 
-        // Each part stopped whatever stopping another did: a server left
-        // listening would keep the test process alive.
-        after(async () => {
-            try {
-                await browser?.close();
-            } finally {
-                try {
-                    await host?.close();
-                } finally {
-                    fixtures?.remove();
-                }
-            }
-        });
+        after(() => closeInTurn(() => browser?.close(), () => host?.close(), () => fixtures?.remove()));
 
         for (const origin of ['file', 'https']) {
             describe(origin, () => {

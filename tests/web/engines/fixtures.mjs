@@ -23,6 +23,22 @@ export const DECOMPOSED_NAME = 'データ.txt'.normalize('NFD');
 const MODIFIED = 1714525200;  // 2024-05-01 01:00:00 UTC, the inputs' last write
 
 // Made with static create() (the long name's file is sealed asynchronously).
+// Runs each step of a teardown in turn, every one whatever the ones before
+// it threw (a server left listening would keep the test process alive), and
+// throws the first failure afterwards.
+export async function closeInTurn(...steps) {
+    let failure = null;
+    for (const step of steps) {
+        try {
+            await step();
+        } catch (error) {
+            failure ??= error;
+        }
+    }
+    if (failure)
+        throw failure;
+}
+
 export class Fixtures {
     static async create(options) {
         const fixtures = new Fixtures(options);

@@ -23,6 +23,7 @@ import {setTimeout as sleep} from 'node:timers/promises';
 
 import {ENGINES, launch} from './driver.mjs';
 import {TestHost} from './host.mjs';
+import {closeInTurn} from './fixtures.mjs';
 
 const PAGE = resolve(process.env.ZUB_PAGE);
 const BIN = process.env.ZUB_BIN;
@@ -78,18 +79,8 @@ for (const engine of engines) {
                 await browser.beforePage(NO_PICKER);
         });
 
-        after(async () => {
-            try {
-                await browser?.close();
-            } finally {
-                try {
-                    await host?.close();
-                } finally {
-                    if (folder)
-                        rmSync(folder, {recursive: true, force: true});
-                }
-            }
-        });
+        after(() => closeInTurn(() => browser?.close(), () => host?.close(),
+                                () => folder && rmSync(folder, {recursive: true, force: true})));
 
         // Leaves for good, as a user who answers "leave" would.
         async function leaveForGood() {

@@ -12,8 +12,8 @@
 #include "Utf8Sequence.h"
 #include "support/Bytes.h"
 #include "support/ComposedForms.h"
-#include "support/WipedBuffer.h"
 #include "support/Cp932.h"
+#include "support/WipedBuffer.h"
 
 namespace zub {
 

@@ -12,7 +12,7 @@ import {spawn} from 'node:child_process';
 import {existsSync, mkdtempSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync} from 'node:fs';
 import {createServer} from 'node:net';
 import {tmpdir} from 'node:os';
-import {join} from 'node:path';
+import {basename, join} from 'node:path';
 import {setTimeout as sleep} from 'node:timers/promises';
 
 import {startXvfb} from './host.mjs';
@@ -138,26 +138,14 @@ class Engine {
     // Waits until the download folder holds exactly one finished file and its
     // size has stopped changing; -> {name, bytes}.
     async downloaded({deadline = 60} = {}) {
-        const end = Date.now() + deadline * 1000;
-        let last = null;
-        while (Date.now() < end) {
-            const names = this.downloadNames();
-            const finished = names.filter(name => !PARTIAL.test(name));
-            if (finished.length === 1 && finished.length === names.length) {
-                const size = statSync(join(this.downloads, finished[0])).size;
-                if (last && last.name === finished[0] && last.size === size && size > 0)
-                    return {name: finished[0], bytes: readFileSync(join(this.downloads, finished[0]))};
-                last = {name: finished[0], size};
-            }
-            await sleep(250);
-        }
-        throw new Error(`no finished download; the folder holds ${JSON.stringify(this.downloadNames())}`);
+        const path = await this.downloadedPath({deadline, poll: 250});
+        return {name: basename(path), bytes: readFileSync(path)};
     }
 
-    // Like downloaded(), for a result too large to read into the test: waits
-    // until the folder holds one finished file (of `size` bytes where given)
-    // whose size has stopped changing; -> its path.
-    async downloadedPath({size = null, deadline = 300} = {}) {
+    // Waits until the download folder holds one finished file (of `size` bytes where given)
+    // whose size has stopped changing between two looks `poll` ms apart;
+    // -> its path.
+    async downloadedPath({size = null, deadline = 300, poll = 100} = {}) {
         const end = Date.now() + deadline * 1000;
         let last = null;
         while (Date.now() < end) {
@@ -170,7 +158,7 @@ class Engine {
                     return path;
                 last = {path, size: now};
             }
-            await sleep(100);
+            await sleep(poll);
         }
         throw new Error(`no finished download; the folder holds ${JSON.stringify(this.downloadNames())}`);
     }

@@ -247,16 +247,16 @@ const handlers = {
             await clearSpool();
             const file = await readableSource(message.file, message.id, post);
             const unlocked = await unlockSealed(file, message.phrase, {signal});
+            let sink;
             if (message.pick) {
                 await openSealed(file, message.phrase, discard,
                                  {onProgress: progressReporter('check'), signal, unlocked});
                 post({type: 'verified'});
-                const sink = track(new FileSink(await destinationChosen(signal)));
-                await openSealed(file, message.phrase, sink, {onProgress: progressReporter('write'), signal, unlocked});
+                sink = track(new FileSink(await destinationChosen(signal)));
             } else {
-                const sink = track(await downloadSink(message.resultName));
-                await openSealed(file, message.phrase, sink, {onProgress: progressReporter('write'), signal, unlocked});
+                sink = track(await downloadSink(message.resultName));
             }
+            await openSealed(file, message.phrase, sink, {onProgress: progressReporter('write'), signal, unlocked});
         });
     },
     destination(message) {
